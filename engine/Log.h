@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel {
+    Info,     // ordinary tagged lines such as "[game] init:..."
+    Warning,  // something was refused or repaired; play goes on
+    Error,    // something is broken; play goes on from a safe state
+};
+
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+// Where log lines go. The log fans every line out to all of its sinks.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(const LogLine& line) = 0;
+};
+
+// Writes "text" for info lines and "warning: text" / "error: text" otherwise.
+class StderrSink final : public LogSink {
+public:
+    void write(const LogLine& line) override;
+};
+
+// Appends to a text file, one line per entry, flushed per line so a crash keeps the tail.
+class FileSink final : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    void write(const LogLine& line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Keeps the newest lines in memory, for the in-game console and for tests.
+class RingBufferSink final : public LogSink {
+public:
+    explicit RingBufferSink(std::size_t capacity = 4096);
+
+    void write(const LogLine& line) override;
+    std::vector<LogLine> lines() const;
+    std::vector<std::string> texts() const;
+    bool contains(std::string_view text) const;
+    void clear();
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    std::size_t capacity_;
+    mutable std::mutex mutex_;
+    std::deque<LogLine> lines_;
+};
+
+// The engine log. One per process; lines may come from any thread.
+class Log {
+public:
+    static Log& instance();
+
+    void info(std::string text) { write(LogLevel::Info, std::move(text)); }
+    void warning(std::string text) { write(LogLevel::Warning, std::move(text)); }
+    void error(std::string text) { write(LogLevel::Error, std::move(text)); }
+    void write(LogLevel level, std::string text);
+
+    // The ring buffer is always attached; stderr and file sinks are added by front-ends.
+    RingBufferSink& memory() { return *memory_; }
+    void addSink(std::shared_ptr<LogSink> sink);
+    void removeSink(const std::shared_ptr<LogSink>& sink);
+
+    // Sends stderr output nowhere (tests keep the memory sink only).
+    void setStderrEnabled(bool enabled);
+
+private:
+    Log();
+
+    std::mutex mutex_;
+    std::shared_ptr<RingBufferSink> memory_;
+    std::shared_ptr<StderrSink> stderr_;
+    bool stderrEnabled_ = true;
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+};
+
+inline void logInfo(std::string text) { Log::instance().info(std::move(text)); }
+inline void logWarning(std::string text) { Log::instance().warning(std::move(text)); }
+inline void logError(std::string text) { Log::instance().error(std::move(text)); }
+
+}  // namespace engine

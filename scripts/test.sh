@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and runs every test twice: once in the normal
+# build and once under AddressSanitizer and UndefinedBehaviorSanitizer, where
+# any sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+# Tests never need a display or a sound card.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+scripts/build.sh release
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+scripts/build.sh sanitize
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
