@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/TouchInput.h"
 #include "engine/TweenManager.h"
 
 namespace engine {
@@ -15,10 +16,12 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine()
     : tweens_(std::make_unique<TweenManager>()),
       resources_(std::make_unique<Resources>()),
+      touch_(std::make_unique<TouchInput>()),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {
     current_ = this;
     // Until a scene is loaded, objects land in an empty, unnamed scene.
     scene_ = std::make_unique<Scene>(*this, "");
+    addSystem(touch_.get());
 }
 
 Engine::~Engine() {

@@ -17,6 +17,7 @@ namespace engine {
 
 class Analytics;
 class Resources;
+class TouchInput;
 class TweenManager;
 
 // Hooks for engine subsystems (physics, touch input) that run inside the frame.
@@ -82,6 +83,7 @@ public:
     TweenManager& tweens() { return *tweens_; }
     Resources& resources() { return *resources_; }
     Services& services() { return services_; }
+    TouchInput& touch() { return *touch_; }
 
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
@@ -149,6 +151,7 @@ private:
     Services services_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<TouchInput> touch_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
     std::map<std::string, SceneBuilder> builders_;

@@ -1,0 +1,76 @@
+#include "engine/TouchInput.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+namespace engine {
+
+float Finger::distanceMoved() const { return glm::length(screenPosition - startScreenPosition); }
+
+TouchInput::TouchInput() = default;
+
+void TouchInput::fingerDown(int id, const glm::vec2& position) { queue_.push_back({Kind::Down, id, position}); }
+
+void TouchInput::fingerMove(int id, const glm::vec2& position) { queue_.push_back({Kind::Move, id, position}); }
+
+void TouchInput::fingerUp(int id) { queue_.push_back({Kind::Up, id, {}}); }
+
+const Finger* TouchInput::finger(int id) const {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
+    return it == fingers_.end() ? nullptr : &*it;
+}
+
+Finger* TouchInput::find(int id) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; });
+    return it == fingers_.end() ? nullptr : &*it;
+}
+
+void TouchInput::frameStart() {
+    // Age live fingers by the frame about to run.
+    const float dt = Engine::exists() ? Engine::current().time().deltaTime : 0.0f;
+    for (Finger& f : fingers_) {
+        f.age += dt;
+        f.lastScreenPosition = f.screenPosition;
+    }
+    applyQueued();
+}
+
+void TouchInput::applyQueued() {
+    while (!queue_.empty()) {
+        const Event e = queue_.front();
+        queue_.pop_front();
+        switch (e.kind) {
+            case Kind::Down: {
+                if (find(e.id)) break;  // already down: a repeated down is ignored
+                Finger f;
+                f.id = e.id;
+                f.screenPosition = f.startScreenPosition = f.lastScreenPosition = e.position;
+                fingers_.push_back(f);
+                const Finger copy = f;  // handlers may queue or lift fingers
+                fingerWentDown.raise(copy);
+                break;
+            }
+            case Kind::Move: {
+                Finger* f = find(e.id);
+                if (!f || f->screenPosition == e.position) break;
+                f->screenPosition = e.position;
+                const Finger copy = *f;
+                fingerMoved.raise(copy);
+                break;
+            }
+            case Kind::Up: {
+                Finger* f = find(e.id);
+                if (!f) break;
+                f->up = true;
+                f->tap = f->age < kTapTime && f->distanceMoved() < tapDistance();
+                const Finger copy = *f;
+                std::erase_if(fingers_, [&](const Finger& g) { return g.id == e.id; });
+                fingerWentUp.raise(copy);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace engine
