@@ -31,11 +31,12 @@ void ParticleSystem::play() {
     emitTime_ = 0.0f;
     emitCarry_ = 0.0f;
     ++playCount_;
-    emit(settings_.burstCount);
+    burstPending_ = true;
 }
 
 void ParticleSystem::stop() {
     emitting_ = false;
+    burstPending_ = false;
     playing_ = !particles_.empty();
 }
 
@@ -45,6 +46,7 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::onDisable() {
     emitting_ = false;
+    burstPending_ = false;
     playing_ = false;
     particles_.clear();
 }
@@ -63,6 +65,7 @@ ParticleSystem::Particle ParticleSystem::makeParticle() {
     if (settings_.kind == Kind::Confetti && !settings_.palette.empty()) {
         p.color = settings_.palette[static_cast<std::size_t>(random.range(0, static_cast<int>(settings_.palette.size())))];
     }
+    p.baseAlpha = p.color.a;
     if (settings_.space == Space::World) {
         p.position = transform().position();
         p.velocity = transform().transformDirection(p.velocity);
@@ -76,6 +79,10 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::simulate(float dt) {
     if (!playing_ || dt <= 0.0f) return;
+    if (burstPending_) {
+        burstPending_ = false;
+        emit(settings_.burstCount);
+    }
     // Gravity pulls down in the world; in local space that is the object's down.
     glm::vec3 down{0.0f, -1.0f, 0.0f};
     if (settings_.space == Space::Local) down = transform().inverseTransformDirection(down);
@@ -88,7 +95,7 @@ void ParticleSystem::simulate(float dt) {
         p.position += p.velocity * dt;
         p.spin += 360.0f * dt;
         const float fade = 1.0f - std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        p.color.a = settings_.startColor.a * (settings_.kind == Kind::Confetti ? 1.0f : fade);
+        p.color.a = p.baseAlpha * (settings_.kind == Kind::Confetti ? 1.0f : fade);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 

@@ -46,7 +46,8 @@ public:
     struct Particle {
         glm::vec3 position{0.0f};  // in the simulation space
         glm::vec3 velocity{0.0f};
-        Color color{1.0f};
+        Color color{1.0f};  // alpha fades over the life (confetti keeps it)
+        float baseAlpha = 1.0f;
         float size = 0.0f;
         float age = 0.0f;
         float lifetime = 1.0f;
@@ -62,7 +63,9 @@ public:
     bool playOnEnable() const { return playOnEnable_; }
     void setPlayOnEnable(bool play) { playOnEnable_ = play; }
 
-    // Clears and starts over: a new burst, then the stream.
+    // Clears and starts over: a new burst, then the stream. The burst leaves
+    // at the next simulation step, so settings changed right after play()
+    // (the start colour of a freshly made effect) still apply to it.
     void play();
     // Stops emitting; live particles finish their lives.
     void stop();
@@ -89,6 +92,7 @@ private:
     bool playOnEnable_ = true;
     bool playing_ = false;
     bool emitting_ = false;
+    bool burstPending_ = false;
     float emitTime_ = 0.0f;
     float emitCarry_ = 0.0f;
     int playCount_ = 0;

@@ -21,9 +21,12 @@ TEST(ParticleSystem, ReactivationRestartsTheEffect) {
     ps.settings().burstCount = 12;
     ps.settings().lifetime = 1.0f;
     ps.play();
+    ps.setStartColor({0, 0, 1, 0.8f});  // set right after creation, as effects are tinted
     EXPECT_TRUE(ps.isPlaying());
-    EXPECT_EQ(ps.particles().size(), 12u);
-    engine.step(0.5f);
+    engine.step(0.1f);
+    ASSERT_EQ(ps.particles().size(), 12u);
+    EXPECT_EQ(ps.particles().front().color.b, 1.0f);
+    engine.step(0.3f);
     EXPECT_TRUE(ps.isPlaying());
     engine.run(1.0, 0.1f);
     EXPECT_FALSE(ps.isPlaying());
@@ -35,6 +38,7 @@ TEST(ParticleSystem, ReactivationRestartsTheEffect) {
     fx.setActive(true);
     EXPECT_EQ(ps.playCount(), plays + 1);
     EXPECT_TRUE(ps.isPlaying());
+    engine.step(0.1f);
     EXPECT_EQ(ps.particles().size(), 12u);
 }
 
