@@ -100,7 +100,7 @@ void Engine::step(float dt) {
     runStarts();  // components made by physics notifications start before their first update
     runUpdates();
     tweens_->update(dt);
-    runDelayedCalls(dt);
+    runDelayedCalls();
     runLateUpdates();
     finishDestructions();
     if (hasPendingScene_) {
@@ -286,12 +286,15 @@ void Engine::destroyNow(Component& component) {
 
 // ---------------------------------------------------------------- delayed calls
 
+// Due times are absolute game times: a call scheduled inside a frame waits its
+// full delay from that frame on, like one scheduled between frames.
 void Engine::scheduleCall(Component& owner, std::string name, float delay, std::function<void()> action) {
-    calls_.push_back({Handle<Component>(&owner), {}, std::move(name), std::max(delay, 0.0f), std::move(action)});
+    calls_.push_back({Handle<Component>(&owner), {}, std::move(name), time_.time + std::max(delay, 0.0f),
+                      std::move(action)});
 }
 
 void Engine::scheduleDestroy(Object& object, float delay) {
-    calls_.push_back({{}, object.handle(), {}, std::max(delay, 0.0f), {}});
+    calls_.push_back({{}, object.handle(), {}, time_.time + std::max(delay, 0.0f), {}});
 }
 
 void Engine::cancelCalls(const Component& owner, std::string_view name) {
@@ -312,18 +315,23 @@ bool Engine::hasCall(const Component& owner, std::string_view name) const {
     });
 }
 
-void Engine::runDelayedCalls(float dt) {
+void Engine::runDelayedCalls() {
+    // Frame times add up in float steps; this tolerance keeps a 1 s call on 60
+    // frames of 1/60 s from slipping to frame 61.
+    constexpr double kTolerance = 1e-5;
     // Calls scheduled while these run wait for the next frame.
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) {
         DelayedCall& call = calls_[i];
         const bool isDestroy = call.target.id().generation != 0;
-        if (!isDestroy && (!call.action || !call.owner)) {
-            call.action = nullptr;  // cancelled, or its component is gone
-            continue;
+        if (!isDestroy) {
+            const Component* owner = call.owner.get();
+            if (!call.action || !owner || owner->isDestroying() || owner->object().isDestroying()) {
+                call.action = nullptr;  // cancelled, or its component is gone or going
+                continue;
+            }
         }
-        call.remaining -= dt;
-        if (call.remaining > 1e-6f) continue;
+        if (time_.time + kTolerance < call.due) continue;
         if (isDestroy) {
             if (Object* o = call.target.get()) o->destroy();
             call.target.reset();

@@ -116,7 +116,7 @@ private:
         Handle<Component> owner;
         Handle<Object> target;  // for delayed destruction
         std::string name;
-        float remaining;
+        double due;  // game time it fires at
         std::function<void()> action;
     };
 
@@ -132,7 +132,7 @@ private:
     void runFixedSteps(float dt);
     void runUpdates();
     void runLateUpdates();
-    void runDelayedCalls(float dt);
+    void runDelayedCalls();
     void finishDestructions();
     void destroyNow(Object& object);
     void destroyNow(Component& component);
