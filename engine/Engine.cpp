@@ -46,7 +46,8 @@ void Engine::loadScene(const std::string& name) {
         logError("scene \"" + name + "\" is not registered; staying in \"" + scene_->name() + "\"");
         return;
     }
-    if (scene_->name().empty() && scene_->objects().empty()) {
+    // Inside a frame the scene being walked must not vanish under the walk.
+    if (!inFrame_ && scene_->name().empty() && scene_->objects().empty()) {
         loadSceneNow(name);
         return;
     }
@@ -82,6 +83,8 @@ void Engine::keepAcrossLoads(Object& object) {
         return;
     }
     persistent_->adopt(object);
+    // Its components may have missed this frame's start pass in their old scene.
+    startsPending_ = true;
 }
 
 // ---------------------------------------------------------------- frame
@@ -93,6 +96,7 @@ void Engine::step(float dt) {
     dt = std::min(dt, time_.maximumDeltaTime);
     time_.deltaTime = dt;
     time_.time += dt;
+    inFrame_ = true;
 
     for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->frameStart();
     runStarts();
@@ -103,6 +107,9 @@ void Engine::step(float dt) {
     runDelayedCalls();
     runLateUpdates();
     finishDestructions();
+    persistent_->compactComponents();
+    scene_->compactComponents();
+    inFrame_ = false;
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         loadSceneNow(pendingScene_);
@@ -129,6 +136,9 @@ void Engine::forEachComponent(Fn&& fn) {
 }
 
 void Engine::runStarts() {
+    if (!startsPending_) return;
+    // Components enabled by these onStart hooks set the flag again for the next pass.
+    startsPending_ = false;
     forEachComponent([](Component& c) {
         if (!c.started_) {
             c.started_ = true;
@@ -200,6 +210,7 @@ void Engine::createAndEnable(Component& c) {
     }
     if (c.enabled_ && !c.active_ && !c.destroying_ && c.object().activeInHierarchy()) {
         c.active_ = true;
+        startsPending_ = startsPending_ || !c.started_;
         c.onEnable();
     }
 }
@@ -207,6 +218,7 @@ void Engine::createAndEnable(Component& c) {
 void Engine::enableComponent(Component& c) {
     if (c.created_ && c.enabled_ && !c.active_ && c.object().activeInHierarchy()) {
         c.active_ = true;
+        startsPending_ = startsPending_ || !c.started_;
         c.onEnable();
     }
 }
@@ -280,6 +292,7 @@ void Engine::destroyNow(Component& component) {
     Object& owner = component.object();
     Scene& scene = owner.scene();
     std::replace(scene.components_.begin(), scene.components_.end(), &component, (Component*)nullptr);
+    scene.hasGaps_ = true;
     scene.compactComponents();
     std::erase_if(owner.components_, [&](const auto& p) { return p.get() == &component; });
 }

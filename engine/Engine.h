@@ -60,7 +60,8 @@ public:
     // Scenes.
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(const std::string& name) const;
-    // Loads at the end of the current frame (at once when no scene is loaded yet).
+    // Loads at the end of the current frame (at once, outside a frame, when no
+    // scene is loaded yet).
     void loadScene(const std::string& name);
     Scene& scene() { return *scene_; }
     Scene& persistentScene() { return *persistent_; }
@@ -157,6 +158,9 @@ private:
     std::function<void()> startupHook_;
     bool startupDone_ = false;
     double fixedAccumulator_ = 0.0;
+    // Set when a component that never started is enabled: most frames start nothing.
+    bool startsPending_ = false;
+    bool inFrame_ = false;  // between the start of step() and its scene load
 
     std::vector<EngineSystem*> systems_;
     std::vector<std::vector<Component*>> constructionScopes_;

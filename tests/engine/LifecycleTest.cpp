@@ -84,6 +84,19 @@ TEST_F(Lifecycle, DisabledComponentStartsOnlyWhenFirstEnabled) {
     EXPECT_EQ(take(), (Events{"a:disable", "a:enable", "a:update", "a:late"}));
 }
 
+TEST_F(Lifecycle, ComponentEnabledByAnotherOnStartStartsBeforeItsFirstUpdate) {
+    Recorder* early;
+    {
+        engine::Engine::ConstructionScope scope(engine);
+        early = &record(object("o"), "e");
+        early->setEnabled(false);
+    }
+    record(object("p"), "l").on["start"] = [&](Recorder&) { early->setEnabled(true); };
+    take();
+    step();
+    EXPECT_EQ(take(), (Events{"l:start", "e:enable", "e:start", "e:update", "l:update", "e:late", "l:late"}));
+}
+
 TEST_F(Lifecycle, ComponentsOfAnInactiveObjectAreCreatedWhenItFirstBecomesActive) {
     auto& o = object("o");
     o.setActive(false);

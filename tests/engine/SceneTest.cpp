@@ -71,6 +71,31 @@ TEST_F(Scenes, KeptObjectsSurviveLoadsAndKeepUpdating) {
     EXPECT_EQ(child.transform().parent(), &kept.transform());
 }
 
+TEST_F(Scenes, KeepingObjectsFromInsideAHookSkipsNobody) {
+    auto& a = record(object("a"), "a");
+    record(object("b"), "b");
+    auto& c = object("c");
+    record(c, "c");
+    take();
+    a.on["start"] = [&](Recorder& self) {
+        engine.keepAcrossLoads(self.object());  // itself, while its scene is being walked
+        engine.keepAcrossLoads(c);              // and one the walk has not reached yet
+    };
+    step();
+    EXPECT_EQ(take(), (Events{"a:start", "b:start", "c:start", "a:update", "c:update", "b:update", "a:late", "c:late",
+                              "b:late"}));
+}
+
+TEST_F(Scenes, KeptObjectMayLoadTheFirstSceneFromItsStart) {
+    auto& boot = object("boot");
+    record(boot, "boot").on["start"] = [&](Recorder&) { engine.loadScene("menu"); };
+    engine.keepAcrossLoads(boot);
+    take();
+    step();
+    EXPECT_EQ(engine.activeSceneName(), "menu");
+    EXPECT_EQ(take(), (Events{"boot:start", "boot:update", "boot:late", "menu:create", "menu:enable"}));
+}
+
 TEST_F(Scenes, StartupHookRunsOnceAfterCreationAndBeforeStarts) {
     engine.setStartupHook([&] { events.push_back("hook"); });
     engine.loadScene("menu");
