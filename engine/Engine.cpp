@@ -98,7 +98,7 @@ void Engine::step(float dt) {
     time_.time += dt;
     inFrame_ = true;
 
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->frameStart();
+    forEachSystem([](EngineSystem& s) { s.frameStart(); });
     runStarts();
     runFixedSteps(dt);
     runStarts();  // components made by physics notifications start before their first update
@@ -114,7 +114,7 @@ void Engine::step(float dt) {
         hasPendingScene_ = false;
         loadSceneNow(pendingScene_);
     }
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->frameEnd();
+    forEachSystem([](EngineSystem& s) { s.frameEnd(); });
     ++time_.frameCount;
 }
 
@@ -122,6 +122,16 @@ void Engine::run(double seconds, float frameDt) {
     if (frameDt <= 0.0f) return;
     const auto frames = static_cast<std::int64_t>(std::llround(seconds / frameDt));
     for (std::int64_t i = 0; i < frames; ++i) step(frameDt);
+}
+
+template <class Fn>
+void Engine::forEachSystem(Fn&& fn) {
+    // Index loop: a hook may add systems (called from this pass on) or remove them.
+    ++systemPasses_;
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i]) fn(*systems_[i]);
+    }
+    if (--systemPasses_ == 0) std::erase(systems_, nullptr);
 }
 
 template <class Fn>
@@ -160,7 +170,7 @@ void Engine::runFixedSteps(float dt) {
         forEachComponent([](Component& c) {
             if (c.started_) c.onFixedUpdate();
         });
-        for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->physicsStep(time_.fixedDeltaTime);
+        forEachSystem([this](EngineSystem& s) { s.physicsStep(time_.fixedDeltaTime); });
     }
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
@@ -363,6 +373,10 @@ void Engine::addSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(EngineSystem* system) {
+    // A removed system is never called again, even later in the pass that removed it.
+    std::replace(systems_.begin(), systems_.end(), system, static_cast<EngineSystem*>(nullptr));
+    if (systemPasses_ == 0) std::erase(systems_, nullptr);
+}
 
 }  // namespace engine

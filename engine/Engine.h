@@ -141,6 +141,8 @@ private:
     void loadSceneNow(const std::string& name);
     template <class Fn>
     void forEachComponent(Fn&& fn);
+    template <class Fn>
+    void forEachSystem(Fn&& fn);
 
     static Engine* current_;
 
@@ -162,7 +164,8 @@ private:
     bool startsPending_ = false;
     bool inFrame_ = false;  // between the start of step() and its scene load
 
-    std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> systems_;  // nullptr: removed during a pass
+    int systemPasses_ = 0;
     std::vector<std::vector<Component*>> constructionScopes_;
     std::vector<DelayedCall> calls_;
     std::vector<Handle<Object>> destroyObjects_;

@@ -1,4 +1,6 @@
+#include <functional>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -49,6 +51,25 @@ TEST_F(Frame, StepRunsPhysicsUpdatesCallsLateUpdatesDestructionsThenSceneLoad) {
                               "n:enable", "sys:frameEnd"}));
     EXPECT_EQ(engine.activeSceneName(), "two");
     engine.removeSystem(&system);
+}
+
+TEST_F(Frame, SystemRemovedDuringAPassIsNotCalledAgain) {
+    struct Remover final : engine::EngineSystem {
+        std::function<void()> action;
+        void frameStart() override { action(); }
+    } remover;
+    auto doomed = std::make_unique<SystemRecorder>(events);
+    engine.addSystem(&remover);
+    engine.addSystem(doomed.get());
+    remover.action = [&] {
+        engine.removeSystem(doomed.get());
+        doomed.reset();
+    };
+    step();
+    EXPECT_TRUE(events.empty());
+    remover.action = [] {};
+    step();
+    engine.removeSystem(&remover);
 }
 
 struct FixedCase {
