@@ -1,6 +1,7 @@
 #include "core/GameEvents.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Analytics.h"
@@ -33,8 +34,10 @@ std::string GameEvents::FormatReal(float value) {
 }
 
 int GameEvents::PriceInCents(float price) {
-    const float cents = price * 100.0f;  // single precision on purpose: 2.99 must give 299
-    return static_cast<int>(std::ceil(cents));
+    const float cents = std::ceil(price * 100.0f);  // single precision on purpose: 2.99 must give 299
+    if (std::isnan(cents)) return 0;
+    // 2147483520 is the largest float below 2^31: the cast stays defined.
+    return static_cast<int>(std::clamp(cents, -2147483648.0f, 2147483520.0f));
 }
 
 void GameEvents::Init() {

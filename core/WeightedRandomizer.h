@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,10 @@ public:
     explicit WeightedRandomizer(const std::map<T, int>&& weights) = delete;
 
     // One key, drawn by weight; the heaviest key when every weight is 0.
-    // The map must hold at least one key.
+    // The map must hold at least one key (std::logic_error otherwise).
     T TakeOne() const {
         const std::vector<std::pair<T, int>> sorted = Sort(*_weights);
+        if (sorted.empty()) throw std::logic_error("WeightedRandomizer::TakeOne needs at least one key");
         std::int64_t total = 0;
         for (const auto& entry : sorted) total += entry.second;
         std::int64_t roll = total > 0 ? draw(total) : 0;
