@@ -56,7 +56,7 @@ void Garden::SetSide(Field*& side, Field* field) {
 }
 
 Field* Garden::FieldAt(int row, int column) const {
-    return Fields.ContainsKey(row, column) ? Fields(row, column) : nullptr;
+    return Fields.ContainsKey(row, column) ? Fields.Item(row, column) : nullptr;
 }
 
 // ---------------------------------------------------------------- creation
@@ -130,7 +130,7 @@ void Garden::RemoveRandomField() {
     const int row = Rng().range(0, Size);
     const int column = Rng().range(0, Size);
     if (!Fields.ContainsKey(row, column)) return;
-    Fields(row, column)->object().setActive(false);
+    Fields.Item(row, column)->object().setActive(false);
     Fields.Remove(row, column);
 }
 
@@ -162,7 +162,7 @@ void Garden::SpawnCrop(int i, int j, int color, int num) {
     if (!crop) return;
     crop->Count = num;
     crop->SetColor(color, Colors[std::size_t(color)]);
-    Fields(i, j)->SetCrop(crop, true);
+    Fields.Item(i, j)->SetCrop(crop, true);
 }
 
 const char* Garden::GetCropName(int /*color*/) { return "CropSquare"; }
