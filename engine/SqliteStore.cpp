@@ -100,6 +100,9 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
                              nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
+    // Until the file has proved sound, closing must not checkpoint or delete its WAL:
+    // a broken file is moved aside with everything that belongs to it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Only another process (a person with the sqlite3 shell) can hold a lock; wait a little.
     sqlite3_busy_timeout(db_, 50);
 
@@ -144,6 +147,7 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
         values_.clear();
         return false;
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     syncDirectory(file_.parent_path());
     return true;
 }

@@ -183,9 +183,22 @@ TEST_F(StoreTest, BrokenFilesAreMovedAsideAndPlayStartsFromDefaults) {
     };
     std::string badPages("SQLite format 3", 16);
     badPages += std::string(4096 * 3, '\x5a');
+    // A real store whose table page was overwritten.
+    std::string damaged;
+    {
+        TempDir scratch;
+        {
+            SqliteStore store(scratch / "options.db");
+            for (int i = 0; i < 10; ++i) store.setInt("Key" + std::to_string(i), i);
+        }
+        damaged = TempDir::read(scratch / "options.db");
+        EXPECT_GE(damaged.size(), 8192u);
+        damaged.replace(4096, 200, std::string(200, '\xee'));
+    }
     const std::vector<Case> cases = {
         {"garbage", "this is not a database at all, just some text that got here somehow\n"},
         {"sqlite header with garbage pages", badPages},
+        {"damaged table page", damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,8 +219,7 @@ TEST_F(StoreTest, BrokenFilesAreMovedAsideAndPlayStartsFromDefaults) {
             EXPECT_EQ(aside.parent_path(), caseDir.path());
             EXPECT_TRUE(aside.filename().string().starts_with("options.db.corrupt-")) << aside;
             EXPECT_EQ(TempDir::read(aside), c.bytes);
-            // SQLite resets a WAL it cannot read; what matters is that it went along.
-            EXPECT_TRUE(fs::exists(aside.string() + "-wal"));
+            EXPECT_EQ(TempDir::read(aside.string() + "-wal"), "stale wal");
 
             const auto logged = errors();
             ASSERT_EQ(logged.size(), 1u);
