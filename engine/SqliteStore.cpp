@@ -96,6 +96,8 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
         values_.clear();
         return false;
     };
+    std::error_code ec;
+    const bool filesExisted = std::filesystem::exists(file_, ec) && std::filesystem::exists(withSuffix(file_, "-wal"), ec);
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -148,7 +150,10 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
         return false;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    syncDirectory(file_.parent_path());
+    // The WAL file stays after close, so a normal start creates no file and needs no directory sync.
+    int persist = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    if (!filesExisted) syncDirectory(file_.parent_path());
     return true;
 }
 
