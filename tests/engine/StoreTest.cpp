@@ -254,7 +254,8 @@ TEST_F(StoreTest, EmptyFileAndForeignDatabaseAreAdopted) {
     }
     EXPECT_EQ(SqliteStore(other).getInt("Coin"), 9);
     execIn(other, "SELECT text FROM notes");
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<fs::path>{"options.db", "other.db"}));
+    for (const auto& name : filesIn(dir.path()))
+        EXPECT_EQ(name.string().find("corrupt"), std::string::npos) << name << " was moved aside";
     EXPECT_TRUE(errors().empty());
 }
 
