@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Where the game keeps its files (options, analytics outbox, log, settings).
+class DataDirectory {
+public:
+    // The first of: `commandLineValue` when not empty, the environment variable
+    // HARVESTDAY_DATA_DIR, $XDG_DATA_HOME/harvestday (XDG_DATA_HOME must be an
+    // absolute path), $HOME/.local/share/harvestday. Empty when none applies.
+    static std::filesystem::path resolve(std::string_view commandLineValue = {});
+
+    // Resolves and creates the directory. On failure ok() is false, error()
+    // says what went wrong, and the problem is logged as an error.
+    static DataDirectory open(std::string_view commandLineValue = {});
+
+    bool ok() const { return ok_; }
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& error() const { return error_; }
+    // A file inside the directory.
+    std::filesystem::path file(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+    std::string error_;
+    bool ok_ = false;
+};
+
+}  // namespace engine
