@@ -6,35 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEvents.h"
 #include "core/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "frontends/AutoPlayer.h"
 #include "frontends/Automation.h"
 #include "frontends/CommandLine.h"
-#include "frontends/PlatformServices.h"
-#include "garden/CropScene.h"
+#include "frontends/GameSession.h"
 
 namespace {
 
-constexpr float kFrameDt = 1.0f / 60.0f;
+constexpr float kFrameDt = GameSession::kFrameTime;
 
-// Boots the game the way a player starts it: the start scene runs the game's
-// start-up and loads the puzzle; the endless entry follows one frame later.
-void Boot(engine::Engine& engine, PlatformServices& platform, const RunOptions& options) {
-    platform.attach(engine);
-    if (options.seed) engine.random().setSeed(*options.seed);
-    // FIXME: read from the settings file once it lands.
-    GameEvents::SetAdNetwork("AdMob");
-    RegisterGameScenes(engine);
-    if (options.level) platform.store().setInt("Level", *options.level);
-    engine.loadScene(options.scene);
-    if (options.endless) {
-        engine.step(kFrameDt);
-        engine.loadScene(kCropEndlessScene);
-        engine.step(kFrameDt);
-    }
+SessionOptions SessionFor(const RunOptions& options) {
+    SessionOptions session;
+    session.dataDir = options.dataDir;
+    session.seed = options.seed;
+    session.level = options.level;
+    session.endless = options.endless;
+    session.scene = options.scene;
+    return session;
 }
 
 int RunAutomation(engine::Engine& engine) {
@@ -67,14 +58,13 @@ int RunBalance(const RunOptions& options) {
         int wins = 0;
         std::vector<int> placements;
         for (int seed = 1; seed <= options.seeds; ++seed) {
-            RunOptions run = options;
+            SessionOptions run = SessionFor(options);
+            run.inMemory = true;
             run.level = level;
             run.seed = std::uint64_t(seed);
-            run.dataDir.reset();
-            engine::Engine engine;
-            PlatformServices platform(std::nullopt);
-            Boot(engine, platform, run);
-            Automation automation(engine);
+            GameSession session(run);
+            session.boot();
+            Automation automation(session.engine());
             AutoPlayer player(automation);
             automation.execute("step 0.1");
             const AutoPlayer::LevelResult result = player.playLevel();
@@ -105,18 +95,13 @@ int main(int argc, char** argv) {
     if (!options.headless) std::fputs("harvestday: the window is not built yet; running headless\n", stderr);
     if (options.balance) return RunBalance(options);
 
-    engine::Engine engine;
-    PlatformServices platform(options.dataDir);
-    {
-        // Validate the scene before booting so a typo exits cleanly.
-        engine::Engine probe;
-        RegisterGameScenes(probe);
-        if (!probe.hasScene(options.scene)) {
-            std::fprintf(stderr, "harvestday: no scene named \"%s\"\n", options.scene.c_str());
-            return 2;
-        }
+    GameSession session(SessionFor(options));
+    engine::Engine& engine = session.engine();
+    if (!engine.hasScene(options.scene)) {
+        std::fprintf(stderr, "harvestday: no scene named \"%s\"\n", options.scene.c_str());
+        return 2;
     }
-    Boot(engine, platform, options);
+    session.boot();
     if (options.automation) return RunAutomation(engine);
     if (options.autoplay) return RunAutoplay(engine, *options.autoplay);
 
