@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Resources.h"
 #include "engine/TweenManager.h"
 
@@ -15,8 +16,10 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine()
     : tweens_(std::make_unique<TweenManager>()),
       resources_(std::make_unique<Resources>()),
+      physics_(std::make_unique<PhysicsWorld>()),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {
     current_ = this;
+    addSystem(physics_.get());
     // Until a scene is loaded, objects land in an empty, unnamed scene.
     scene_ = std::make_unique<Scene>(*this, "");
 }
@@ -24,6 +27,8 @@ Engine::Engine()
 Engine::~Engine() {
     unloadScene(scene_);
     unloadScene(persistent_);
+    removeSystem(physics_.get());
+    physics_.reset();
     tweens_.reset();
     if (current_ == this) current_ = nullptr;
 }

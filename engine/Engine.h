@@ -16,6 +16,7 @@
 namespace engine {
 
 class Analytics;
+class PhysicsWorld;
 class Resources;
 class TweenManager;
 
@@ -81,6 +82,7 @@ public:
     Application& application() { return application_; }
     TweenManager& tweens() { return *tweens_; }
     Resources& resources() { return *resources_; }
+    PhysicsWorld& physics() { return *physics_; }
     Services& services() { return services_; }
 
     void addSystem(EngineSystem* system);
@@ -149,6 +151,7 @@ private:
     Services services_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
     std::map<std::string, SceneBuilder> builders_;
