@@ -11,6 +11,8 @@ namespace engine {
 
 Object& Collision::object() const { return collider->object(); }
 
+Collider::Collider() = default;
+
 Collider::~Collider() {
     if (world_) world_->removeCollider(*this);
 }

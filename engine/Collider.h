@@ -36,7 +36,7 @@ public:
     bool isInWorld() const { return world_ != nullptr; }
 
 protected:
-    Collider() = default;
+    Collider();
 
     // The shape at this world scale (absolute values), centred on its own origin.
     virtual std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const = 0;
