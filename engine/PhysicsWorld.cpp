@@ -45,6 +45,21 @@ btTransform colliderPlacement(const Collider& c, const glm::vec3& localCenter) {
     return btTransform(toBt(rotation), toBt(t.position() + rotation * (localCenter * t.lossyScale())));
 }
 
+bool isFinite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+// A placement handed to Bullet must be finite; a bad one is refused and the old one kept.
+bool acceptPlacement(const char* kind, const Object& o, const btTransform& t) {
+    if (isFinite(t)) return true;
+    logWarning(std::string(kind) + " on \"" + o.name() + "\": refused non-finite placement " +
+               bullet::describe(toGlm(t.getOrigin())));
+    return false;
+}
+
 // The nearest active body in this object's ancestry that the world knows.
 Rigidbody* bodyFor(const Collider& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
@@ -189,8 +204,10 @@ void PhysicsWorld::placeColliders() {
         b->body_->setCollisionShape(shape);
         b->applyMassProperties();
         const btTransform placement = placementOf(b->transform());
-        b->body_->setWorldTransform(placement);
-        b->body_->setInterpolationWorldTransform(placement);
+        if (acceptPlacement("Rigidbody", b->object(), placement)) {
+            b->body_->setWorldTransform(placement);
+            b->body_->setInterpolationWorldTransform(placement);
+        }
         b->syncedVersion_ = b->transform().version();
         addBodyToWorld(*b);
     }
@@ -199,11 +216,16 @@ void PhysicsWorld::placeColliders() {
 void PhysicsWorld::place(Collider& c) {
     const Transform& t = c.transform();
     c.builtScale_ = glm::abs(t.lossyScale());
+    if (!isFinite(c.builtScale_)) {
+        logWarning("Collider on \"" + c.object().name() + "\": refused non-finite scale " + bullet::describe(c.builtScale_));
+        c.builtScale_ = glm::vec3(1.0f);
+    }
     c.shape_ = c.makeShape(c.builtScale_);
     c.needsRebuild_ = false;
     c.syncedVersion_ = t.version();
     if (Rigidbody* body = c.body_) {
-        const btTransform local = placementOf(body->transform()).inverse() * colliderPlacement(c, c.localCenter());
+        btTransform local = placementOf(body->transform()).inverse() * colliderPlacement(c, c.localCenter());
+        if (!acceptPlacement("Collider", c.object(), local)) local.setIdentity();
         c.childIndex_ = int(body->children_.size());
         body->children_.push_back(&c);
         body->compound_->addChildShape(local, c.shape_.get());
@@ -212,7 +234,8 @@ void PhysicsWorld::place(Collider& c) {
     }
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(c.shape_.get());
-    object->setWorldTransform(colliderPlacement(c, c.localCenter()));
+    const btTransform placement = colliderPlacement(c, c.localCenter());
+    object->setWorldTransform(acceptPlacement("Collider", c.object(), placement) ? placement : btTransform::getIdentity());
     object->setUserPointer(&c);
     object->setUserIndex(kOwnerCollider);
     int group = kGroupStatic, mask = kMaskStatic;
@@ -264,14 +287,8 @@ void PhysicsWorld::syncTransforms() {
         const Transform& t = b->transform();
         if (t.version() == b->syncedVersion_) continue;
         b->syncedVersion_ = t.version();
-        const glm::vec3 p = t.position();
-        const glm::quat q = t.rotation();
-        if (!isFinite(p) || !isFinite(q)) {
-            logWarning("Rigidbody on \"" + b->object().name() + "\": refused non-finite placement " +
-                       bullet::describe(p));
-            continue;
-        }
-        const btTransform placement(toBt(q), toBt(p));
+        const btTransform placement = placementOf(t);
+        if (!acceptPlacement("Rigidbody", b->object(), placement)) continue;
         b->body_->setWorldTransform(placement);
         // A kinematic body keeps its previous placement there, so Bullet can derive its velocity.
         if (!b->isKinematic_) {
@@ -289,16 +306,15 @@ void PhysicsWorld::syncTransforms() {
             structureDirty_ = true;
             continue;
         }
+        Rigidbody* body = c->body_;
+        const bool onOwnBody = body && &c->object() == &body->object();
+        if (onOwnBody) continue;  // moves with its body
         const btTransform placement = colliderPlacement(*c, c->localCenter());
-        if (!isFinite(toGlm(placement.getOrigin()))) {
-            logWarning("Collider on \"" + c->object().name() + "\": refused non-finite placement " +
-                       bullet::describe(toGlm(placement.getOrigin())));
-            continue;
-        }
+        if (!acceptPlacement("Collider", c->object(), placement)) continue;
         if (c->standalone_) {
             c->standalone_->setWorldTransform(placement);
             world_->updateSingleAabb(c->standalone_.get());
-        } else if (Rigidbody* body = c->body_; body && &c->object() != &body->object()) {
+        } else if (body) {
             body->compound_->updateChildTransform(c->childIndex_, placementOf(body->transform()).inverse() * placement);
         }
     }
@@ -331,6 +347,7 @@ void PhysicsWorld::refreshDynamicAabbs() {
 void PhysicsWorld::physicsStep(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     syncTransforms();
+    for (Rigidbody* b : bodies_) b->stepStartVelocity_ = toGlm(b->body_->getLinearVelocity());
     world_->stepSimulation(dt, 0);  // exactly one step of dt: the engine keeps the fixed-step clock
     ++stepCount_;
     writeBackBodies();
@@ -445,8 +462,10 @@ void PhysicsWorld::deliver(EventKind kind, bool trigger, Collider& self, Collide
     if (!trigger) {
         collision.collider = &other;
         collision.rigidbody = other.attachedRigidbody();
-        const glm::vec3 own = self.attachedRigidbody() ? self.attachedRigidbody()->velocity() : glm::vec3(0.0f);
-        const glm::vec3 theirs = collision.rigidbody ? collision.rigidbody->velocity() : glm::vec3(0.0f);
+        // Contacts are found at the start of the step: compare the velocities of that moment.
+        const Rigidbody* ownBody = self.attachedRigidbody();
+        const glm::vec3 own = ownBody ? ownBody->stepStartVelocity_ : glm::vec3(0.0f);
+        const glm::vec3 theirs = collision.rigidbody ? collision.rigidbody->stepStartVelocity_ : glm::vec3(0.0f);
         collision.relativeVelocity = own - theirs;
         collision.contacts = std::move(contacts);
     }

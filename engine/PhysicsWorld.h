@@ -29,7 +29,9 @@ class Rigidbody;
 // The engine owns one and steps it at the fixed step, after the components'
 // onFixedUpdate. Contacts and trigger overlaps are gathered in the step and
 // handed to the components after it, so handlers may destroy or disable what
-// they touch.
+// they touch. Contact normals point toward the receiving collider; a
+// collision's relativeVelocity is the receiver's velocity minus the other's,
+// both as the step began.
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();

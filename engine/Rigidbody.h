@@ -90,6 +90,7 @@ private:
     bool inBulletWorld_ = false;
     bool shapeDirty_ = true;
     std::uint64_t syncedVersion_ = ~0ull;
+    glm::vec3 stepStartVelocity_{0.0f};  // for the relative velocity of the step's contacts
 };
 
 }  // namespace engine

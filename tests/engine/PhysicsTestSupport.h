@@ -47,6 +47,7 @@ public:
     struct Entry {
         std::string kind;
         std::string other;
+        engine::Collider* otherCollider;
         std::uint64_t step;
         engine::Collision collision;
     };
@@ -74,7 +75,7 @@ protected:
 
 private:
     void add(const char* kind, engine::Collider& other, const engine::Collision& c) {
-        entries.push_back({kind, other.object().name(), object().scene().engine().physics().stepCount(), c});
+        entries.push_back({kind, other.object().name(), &other, object().scene().engine().physics().stepCount(), c});
         if (onEntry) onEntry(entries.back());
     }
 };
