@@ -256,6 +256,7 @@ void PhysicsWorld::place(Collider& c) {
 
 void PhysicsWorld::unplace(Collider& c) {
     if (c.standalone_) {
+        wakeBodiesNear(*c.standalone_);
         world_->removeCollisionObject(c.standalone_.get());
         c.standalone_.reset();
     }
@@ -277,6 +278,18 @@ void PhysicsWorld::unplace(Collider& c) {
         c.childIndex_ = -1;
     }
     c.shape_.reset();
+}
+
+void PhysicsWorld::wakeBodiesNear(const btCollisionObject& object) {
+    // A body asleep on a collider that goes away would otherwise hang in the air.
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    for (Rigidbody* b : bodies_) {
+        const btBroadphaseProxy* other = b->body_->getBroadphaseHandle();
+        if (b->inBulletWorld_ && other && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, other->m_aabbMin, other->m_aabbMax)) {
+            b->body_->activate(true);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- syncing

@@ -95,6 +95,7 @@ private:
     void addStandalone(Collider& collider);
     void addBodyToWorld(Rigidbody& body);
     void removeBodyFromWorld(Rigidbody& body);
+    void wakeBodiesNear(const btCollisionObject& object);
     void writeBackBodies();
     void refreshDynamicAabbs();
 

@@ -283,3 +283,15 @@ TEST(Physics, BodiesAndCollidersLeaveTheWorldWithTheirObjects) {
     engine.step(kStep);
     EXPECT_EQ(engine.physics().colliderCount(), 1u);
 }
+
+TEST(Physics, ABodyAsleepOnAColliderFallsWhenTheColliderIsSwitchedOff) {
+    Engine engine;
+    Object& shelf = makeBox(engine.scene(), "shelf", {0.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    makeBox(engine.scene(), "floor", {0.0f, -5.0f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    Rigidbody& ball = makeBall(engine.scene(), "ball", {0.0f, 1.0f, 0.0f});
+    engine.run(5.0);
+    ASSERT_TRUE(ball.isSleeping());
+    shelf.getComponent<Collider>()->setEnabled(false);
+    engine.run(3.0);
+    EXPECT_NEAR(ball.position().y, -4.0f, 0.02f);
+}
