@@ -151,7 +151,8 @@ void AutoPlayer::stepUntilReady(double maxSeconds) {
 
 bool AutoPlayer::dragTo(const json& from, const json& target, bool bomb) {
     // Grab, drag in small moves, then correct with what the snapshot reports:
-    // perspective makes screen moves of the pair only roughly proportional.
+    // the piece is lifted while dragged, so what must line up with the target
+    // field is the point below it, which moves only roughly with the finger.
     double fx = from["x"], fy = from["y"];
     const double tx = target["x"], ty = target["y"];
     automation_.execute("down " + std::to_string(fx) + " " + std::to_string(fy));
@@ -163,13 +164,21 @@ bool AutoPlayer::dragTo(const json& from, const json& target, bool bomb) {
     }
     fx = tx;
     fy = ty;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         const json s = state();
-        const json& piece = bomb ? s["bomb"] : s["hand"];
-        if (piece.is_null() || !piece.contains("x")) break;
-        const double ex = tx - piece["x"].get<double>();
-        const double ey = ty - piece["y"].get<double>();
-        if (std::hypot(ex, ey) < 6.0) break;
+        double gx = 0, gy = 0;
+        if (bomb) {
+            if (!s["bomb"].contains("ground")) break;
+            gx = s["bomb"]["ground"]["x"];
+            gy = s["bomb"]["ground"]["y"];
+        } else {
+            const json& hand = s["hand"];
+            if (!hand.contains("leftGround")) break;
+            gx = (hand["leftGround"]["x"].get<double>() + hand["rightGround"]["x"].get<double>()) / 2;
+            gy = (hand["leftGround"]["y"].get<double>() + hand["rightGround"]["y"].get<double>()) / 2;
+        }
+        const double ex = tx - gx, ey = ty - gy;
+        if (std::hypot(ex, ey) < 4.0) break;
         fx += ex;
         fy += ey;
         automation_.execute("move " + std::to_string(fx) + " " + std::to_string(fy));

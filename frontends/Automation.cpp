@@ -39,6 +39,13 @@ json ScreenPoint(const glm::vec3& world) {
     return {{"x", std::round(p.x * 10.0f) / 10.0f}, {"y", std::round(p.y * 10.0f) / 10.0f}};
 }
 
+// The point straight below `p` at the height of the fields.
+glm::vec3 Ground(const glm::vec3& p) {
+    const Garden* g = Garden::_instance.get();
+    const float y = g ? g->transform().position().y - 0.11f : 0.0f;
+    return {p.x, y, p.z};
+}
+
 bool ParseNumber(std::istringstream& in, double& out) {
     in >> out;
     return !in.fail() && std::isfinite(out);
@@ -215,6 +222,10 @@ json Automation::snapshot() const {
         if (l && r) {
             hand["left"] = ScreenPoint(l->transform().position());
             hand["right"] = ScreenPoint(r->transform().position());
+            // Where the board's downward rays from the crops meet the garden: the
+            // screen points to line up with fields when dragging.
+            hand["leftGround"] = ScreenPoint(Ground(l->transform().position()));
+            hand["rightGround"] = ScreenPoint(Ground(r->transform().position()));
         }
         hand["next"] = json::array({h->ColorC(), h->ColorD()});
         const engine::Object* bottom = h->Bottom.get();
@@ -225,6 +236,7 @@ json Automation::snapshot() const {
     json bomb = {{"shown", false}};
     if (const HandBomb* b = engine_.scene().findComponent<HandBomb>(true)) {
         bomb = ScreenPoint(b->transform().position());
+        bomb["ground"] = ScreenPoint(Ground(b->transform().position()));
         bomb["shown"] = b->object().activeInHierarchy();
     }
     s["bomb"] = bomb;

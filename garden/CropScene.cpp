@@ -21,6 +21,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Selector.h"
+#include "engine/SphereCollider.h"
 #include "engine/Text.h"
 #include "engine/VirtualCamera.h"
 #include "garden/CropAssets.h"

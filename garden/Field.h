@@ -2,13 +2,13 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "garden/Crop.h"
 
 namespace engine {
 class Collider;
 class Renderer;
 }  // namespace engine
 
-class Crop;
 class HandBomb;
 
 // One cell of the garden. It holds at most one crop, swells while a crop of

@@ -8,6 +8,7 @@
 #include "core/GameOptions.h"
 #include "engine/Camera.h"
 #include "engine/CameraTargetGroup.h"
+#include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PhysicsWorld.h"

@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "engine/CanvasGroup.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Signal.h"
 
 namespace engine {
 class Button;
-class CanvasGroup;
 class Text;
 }  // namespace engine
 

@@ -29,10 +29,12 @@ void UIGameScore::OnCheck() {
     engine::Handle<engine::Text> label = Label;
     engine::Engine::current()
         .tweens()
-        .intTo(object(), _lastCheck, target, 1.0f,
-               [label](int value) {
-                   if (engine::Text* l = label.get()) l->setText("Score: " + std::to_string(value));
-               })
+        .value(
+            _lastCheck, target, 1.0f,
+            [label](int value) {
+                if (engine::Text* l = label.get()) l->setText("Score: " + std::to_string(value));
+            },
+            object().handle())
         .onComplete([this, target] {
             _lastCheck = target;
             _busy = false;

@@ -43,10 +43,12 @@ void UIGoalCounter::OnCheck() {
         const int goal = _goal;
         engine::Engine::current()
             .tweens()
-            .intTo(object(), _lastCheck, matched, 1.0f,
-                   [text, goal](int x) {
-                       if (engine::Text* t = text.get()) t->setText(std::to_string(goal - x));
-                   })
+            .value(
+                _lastCheck, matched, 1.0f,
+                [text, goal](int x) {
+                    if (engine::Text* t = text.get()) t->setText(std::to_string(goal - x));
+                },
+                object().handle())
             .onComplete([this, matched] {
                 _lastCheck = matched;
                 _busy = false;
