@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Resources.h"
 #include "engine/TouchInput.h"
 #include "engine/TweenManager.h"
@@ -17,8 +18,10 @@ Engine::Engine()
     : tweens_(std::make_unique<TweenManager>()),
       resources_(std::make_unique<Resources>()),
       touch_(std::make_unique<TouchInput>()),
+      physics_(std::make_unique<PhysicsWorld>()),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {
     current_ = this;
+    addSystem(physics_.get());
     // Until a scene is loaded, objects land in an empty, unnamed scene.
     scene_ = std::make_unique<Scene>(*this, "");
     addSystem(touch_.get());
@@ -27,6 +30,8 @@ Engine::Engine()
 Engine::~Engine() {
     unloadScene(scene_);
     unloadScene(persistent_);
+    removeSystem(physics_.get());
+    physics_.reset();
     tweens_.reset();
     if (current_ == this) current_ = nullptr;
 }

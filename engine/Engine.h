@@ -16,6 +16,7 @@
 namespace engine {
 
 class Analytics;
+class PhysicsWorld;
 class Resources;
 class TouchInput;
 class TweenManager;
@@ -83,6 +84,7 @@ public:
     Application& application() { return application_; }
     TweenManager& tweens() { return *tweens_; }
     Resources& resources() { return *resources_; }
+    PhysicsWorld& physics() { return *physics_; }
     Services& services() { return services_; }
     TouchInput& touch() { return *touch_; }
 
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<TouchInput> touch_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
     std::map<std::string, SceneBuilder> builders_;
