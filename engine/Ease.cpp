@@ -41,7 +41,7 @@ float inOut(float t, int n) {
 
 }  // namespace
 
-float evaluate(Ease ease, float t) {
+float evaluateCurve(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);

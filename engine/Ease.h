@@ -24,6 +24,8 @@ enum class Ease : std::uint8_t {
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
 // Eased progress for linear progress `t` (expected in 0..1).
-float evaluate(Ease ease, float t);
+float evaluateCurve(Ease ease, float t);
+// The default ease inline: most tweens use it, and tweens step in bulk.
+inline float evaluate(Ease ease, float t) { return ease == Ease::OutQuad ? t * (2.0f - t) : evaluateCurve(ease, t); }
 
 }  // namespace engine

@@ -8,9 +8,9 @@ namespace engine {
 
 // Tweens, pauses and calls laid out on one timeline and played as one: loops,
 // delay, identity and completion belong to the whole. A yoyo loop plays the
-// timeline backwards, pauses included. Build it before its first update (its
-// delay gives no extra time: build it in the same frame); killing it kills
-// its tweens. A tween handed to a sequence is no longer updated on its own:
+// timeline backwards, pauses included. Build it before it starts playing
+// (before its delay runs out); killing it kills its tweens. Calls run when the
+// timeline passes them playing forwards. A tween handed to a sequence is no longer updated on its own:
 // configure it (ease, delay, loops) before handing it over.
 class Sequence : public TweenHandle<Sequence> {
 public:

@@ -425,8 +425,23 @@ void TweenManager::update(float dt) {
     std::size_t kept = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const auto entry = order_[k];
-        const Slot& s = slots_[entry.first];
+        Slot& s = slots_[entry.first];
         if (!s.live || s.generation != entry.second || s.nested) continue;
+        if (s.started && s.callbacks == 0 && s.kind != Kind::Sequence && s.time + dt < s.duration - kEpsilon) {
+            // The common case in bulk: no callbacks, in the middle of a loop.
+            Object* target = s.target.generation ? resolveObject(s.target) : nullptr;
+            if (target || !s.target.generation) {
+                s.time += dt;
+                const float fraction = s.time / s.duration;
+                if (s.kind == Kind::Value && s.loopType == LoopType::Restart) {
+                    s.setter(s.from + (s.to - s.from) * evaluate(s.ease, fraction));
+                } else {
+                    apply(s, entry.first, target, s.loop, fraction);
+                }
+                order_[kept++] = entry;
+                continue;
+            }
+        }
         advance(entry.first, dt);
         const Slot& after = slots_[entry.first];
         if (after.live && after.generation == entry.second && !after.nested) order_[kept++] = entry;

@@ -139,12 +139,13 @@ private:
         HandleId target;             // transform's object or linked object; none for plain values
         glm::vec4 from{0.0f};        // start value (quaternions as x, y, z, w)
         glm::vec4 to{0.0f};          // end value or relative amount
+        Setter setter;
+        // Cold: read by kills and jumps only.
         float height = 0.0f;         // jumps
         std::int32_t jumps = 0;
         TweenId id;
         std::uint32_t idPrev = kNone, idNext = kNone;
         std::uint32_t targetPrev = kNone, targetNext = kNone;
-        Setter setter;
     };
 
     struct SequenceEntry {
