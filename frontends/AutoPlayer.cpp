@@ -203,6 +203,8 @@ bool AutoPlayer::placePair(const json& s) {
             }
         }
     }
+    // A drop that did not take (the pair flew back) is not tried again on this board.
+    std::erase_if(candidates, [&](const Candidate& c) { return failed_.count({c.r1, c.c1, c.r2, c.c2}) != 0; });
     if (candidates.empty()) return false;
     const int currentYaw = int(std::lround(hand["yaw"].get<double>())) % 360;
     auto turnsFrom = [&](int yaw) { return ((yaw - currentYaw) % 360 + 360) % 360 / 90; };
@@ -225,7 +227,18 @@ bool AutoPlayer::placePair(const json& s) {
     const json b = board.field.at({best.r2, best.c2});
     const json mid = {{"x", (a["x"].get<double>() + b["x"].get<double>()) / 2},
                       {"y", (a["y"].get<double>() + b["y"].get<double>()) / 2}};
-    return dragTo(state()["hand"], mid, false);
+    dragTo(state()["hand"], mid, false);
+    stepUntilReady(5.0);
+    const json after = state();
+    for (const json& f : after["board"]["fields"]) {
+        if (f["row"] == best.r1 && f["column"] == best.c1 && !f["crop"].is_null()) {
+            failed_.clear();
+            return true;
+        }
+    }
+    if (after["flags"]["finished"].get<bool>()) return true;
+    failed_.insert({best.r1, best.c1, best.r2, best.c2});
+    return false;
 }
 
 bool AutoPlayer::dropBomb(const json& s) {
@@ -268,14 +281,10 @@ AutoPlayer::LevelResult AutoPlayer::playLevel(double maxSeconds) {
             if (moved) ++result.bombs;
         }
         if (!moved) {
-            const int popsBefore = s["board"]["popCount"];
             moved = placePair(s);
-            if (moved) {
-                ++result.placements;
-                (void)popsBefore;
-            }
+            if (moved) ++result.placements;
         }
-        if (!moved) {
+        if (!moved && failed_.empty()) {
             // Nothing fits (a full board with a bomb left that cannot be dropped): wait for pops.
             run("step 0.5");
         }

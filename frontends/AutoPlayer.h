@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -41,4 +43,5 @@ private:
 
     Automation& automation_;
     double elapsed_ = 0.0;
+    std::set<std::array<int, 4>> failed_;  // drops that did not take on the current board
 };

@@ -240,7 +240,7 @@ Object& PreviewPiece(Scene& scene, Object& parent, const char* name, float x) {
 
 void BuildHandArea(Scene& scene, Object& board) {
     Object& area = scene.createObject("HandArea");
-    area.transform().setPosition({0.0f, 0.4f, -4.0f});
+    area.transform().setPosition({0.0f, 0.3f, -4.0f});
     auto& layout = scene.createObject("Layout").addComponent<GardenLayout>();
     layout.HandArea = &area;
 
@@ -310,7 +310,7 @@ void BuildCamera(Scene& scene, Object& focus) {
     auto& vcam = rig.addComponent<engine::VirtualCamera>();
     vcam.setTargetGroup(&group);
     vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
-    rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 7.0f, -5.0f});
+    rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.1f, -1.0f});
 }
 
 }  // namespace
