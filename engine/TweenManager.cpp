@@ -1,5 +1,7 @@
 #include "engine/TweenManager.h"
 
+#include "engine/CanvasGroup.h"
+
 #include <algorithm>
 #include <bit>
 #include <string>
@@ -172,6 +174,13 @@ Tween TweenManager::valueTween(Kind kind, const glm::vec4& from, const glm::vec4
     s.from = from;
     s.to = to;
     s.setter = std::move(setter);
+    return Tween(this, index, s.generation);
+}
+
+Tween TweenManager::fadeTo(CanvasGroup& group, float alpha, float duration) {
+    const std::uint32_t index = allocate(Kind::Fade, group.object().handleId(), duration);
+    Slot& s = slots_[index];
+    s.to = glm::vec4(alpha, 0.0f, 0.0f, 0.0f);
     return Tween(this, index, s.generation);
 }
 
@@ -523,6 +532,9 @@ void TweenManager::start(Slot& s, std::uint32_t /*index*/, Object* target) {
             if (glm::dot(s.from, s.to) < 0.0f) s.to = -s.to;  // the shortest way
             break;
         case Kind::Scale: s.from = glm::vec4(t.localScale(), 0.0f); break;
+        case Kind::Fade:
+            if (const CanvasGroup* group = target->getComponent<CanvasGroup>()) s.from.x = group->alpha();
+            break;
         case Kind::Value:
         case Kind::Sequence: break;
     }
@@ -536,6 +548,10 @@ void TweenManager::apply(Slot& s, std::uint32_t index, Object* target, int loop,
         return;
     }
     if (!target) return;
+    if (s.kind == Kind::Fade) {
+        if (CanvasGroup* group = target->getComponent<CanvasGroup>()) group->setAlpha(s.from.x + (s.to.x - s.from.x) * p);
+        return;
+    }
     Transform& t = target->transform();
     const glm::vec3 from(s.from);
     const glm::vec3 to(s.to);

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Object;
 
 // Runs every tween and sequence of the engine, once per frame between the
@@ -90,6 +91,9 @@ public:
     template <class F>
     Tween value(const glm::vec4& from, const glm::vec4& to, float duration, F setter, Handle<Object> link = {});
 
+    // Fades a canvas group's alpha from whatever it is when the tween starts.
+    Tween fadeTo(CanvasGroup& group, float alpha, float duration);
+
     Sequence sequence();
 
     // Kill without completion actions. Each returns how many were killed.
@@ -112,7 +116,7 @@ private:
 
     enum class Kind : std::uint8_t {
         Value, Move, LocalMove, MoveAxis, LocalMoveAxis, RotateSelf, RotateWorld, RotateTo, Scale,
-        Path, LocalPath, Jump, Sequence,
+        Path, LocalPath, Jump, Fade, Sequence,
     };
     using Setter = std::function<void(const glm::vec4&)>;
 

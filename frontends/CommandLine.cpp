@@ -35,8 +35,17 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
-        const bool takesValue =
-            flag == "--scene" || flag == "--seconds" || flag == "--seed" || flag == "--data-dir" || flag == "--level";
+        if (flag == "--endless") {
+            o.endless = true;
+            continue;
+        }
+        if (flag == "--automation") {
+            o.automation = true;
+            continue;
+        }
+        const bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--seed" ||
+                                flag == "--data-dir" || flag == "--level" || flag == "--autoplay" ||
+                                flag == "--balance" || flag == "--seeds";
         if (!takesValue) {
             result.error = "unknown flag \"" + flag + "\"";
             return result;
@@ -66,6 +75,23 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             if (!parseNumber(value, level) || level < 0)
                 result.error = "--level wants a level number, 0 or more; got \"" + value + "\"";
             o.level = level;
+        } else if (flag == "--autoplay") {
+            int levels = 0;
+            if (!parseNumber(value, levels) || levels < 1)
+                result.error = "--autoplay wants a number of levels, 1 or more; got \"" + value + "\"";
+            o.autoplay = levels;
+        } else if (flag == "--seeds") {
+            int seeds = 0;
+            if (!parseNumber(value, seeds) || seeds < 1)
+                result.error = "--seeds wants a number of seeds, 1 or more; got \"" + value + "\"";
+            o.seeds = seeds;
+        } else if (flag == "--balance") {
+            const auto dash = value.find('-');
+            int first = 0, last = 0;
+            if (dash == std::string::npos || !parseNumber(value.substr(0, dash), first) ||
+                !parseNumber(value.substr(dash + 1), last) || first < 0 || last < first)
+                result.error = "--balance wants levels FIRST-LAST (counted from 0), e.g. 0-11; got \"" + value + "\"";
+            o.balance = std::pair{first, last};
         }
         if (!result.ok()) return result;
     }
@@ -80,5 +106,11 @@ std::string CommandLine::usage() {
            "  --seed N          seed of the game's random draws\n"
            "  --data-dir DIR    folder for saved progress\n"
            "  --level N         store level N (counted from 0) before the game starts\n"
+           "  --endless         start in the endless garden\n"
+           "  --automation      scripted play: commands on standard input, one JSON line each on standard output\n"
+           "                    (step SECONDS, down X Y, move X Y, up, press NAME, state, quit)\n"
+           "  --autoplay N      let the autoplayer play N levels from the stored one; one line per level\n"
+           "  --balance A-B     autoplayer win rate and median placements per level A..B (counted from 0)\n"
+           "  --seeds N         seeds per level for --balance (default: 10)\n"
            "  --help            show this list\n";
 }

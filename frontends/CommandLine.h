@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the harvestday binary was asked to do.
@@ -14,6 +15,11 @@ struct RunOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
     std::optional<int> level;  // stored before the game starts
+    bool endless = false;      // start in the endless garden instead of the day's level
+    bool automation = false;   // read scripted-play commands from standard input
+    std::optional<int> autoplay;  // let the autoplayer play this many levels
+    std::optional<std::pair<int, int>> balance;  // autoplayer balance report over these levels (counted from 0)
+    int seeds = 10;            // seeds per level for the balance report
 };
 
 // Parses the flags; an unknown flag, a missing or malformed value is an error

@@ -1,13 +1,194 @@
 #include "ui/UICanvas.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameBase.h"
+#include "core/GameOptions.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/LogConsole.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/TweenManager.h"
+#include "garden/Garden.h"
+
 engine::Handle<UICanvas> UICanvas::_instance;
 
-void UICanvas::onCreate() { _instance = this; }
+namespace {
 
-void UICanvas::StartGame() {
-    // FIXME: panels arrive with the canvas
+engine::TweenManager& Tweens() { return engine::Engine::current().tweens(); }
+
+constexpr float kFade = 0.5f;
+
+}  // namespace
+
+bool UICanvas::EndlessBoard() const {
+    const Garden* garden = Garden::_instance.get();
+    return garden && garden->EndlessMode;
 }
 
-void UICanvas::FinishGame(bool /*success*/, int /*score*/) {
-    // FIXME: panels arrive with the canvas
+void UICanvas::onCreate() {
+    _instance = this;
+    if (engine::CanvasGroup* amazing = Amazing.get()) {
+        _amazingText = amazing->object().getComponentInChildren<engine::Text>(true);
+    }
+    _amazingTexts = {"Amazing!",   "Beautiful!", "Wonderful!",  "Gorgeous!",  "Incredible!",
+                     "Sparkling!", "Unbelievable!", "Brilliant!", "Fabulous!", "Impressive!",
+                     "Magnificent!", "Fantastic!", "Stunning!"};
+    if (engine::CanvasGroup* amazing = Amazing.get()) {
+        amazing->setAlpha(0.0f);
+        amazing->object().setActive(false);
+    }
+    if (engine::CanvasGroup* fail = Fail.get()) fail->object().setActive(false);
+    if (engine::CanvasGroup* success = Success.get()) success->object().setActive(false);
+
+    if (engine::Button* b = Debug.get()) _onDebug = b->clicked.subscribe([this] { OnDebug(); });
+    if (engine::Button* b = Retry.get()) _onRetry = b->clicked.subscribe([this] { OnRetry(); });
+    if (engine::Button* b = Next.get()) _onNext = b->clicked.subscribe([this] { OnNext(); });
+    if (engine::Button* b = Continue.get()) _onContinue = b->clicked.subscribe([this] { OnNext(); });
+}
+
+void UICanvas::onStart() {
+    const bool endless = EndlessBoard();
+    if (engine::CanvasGroup* goal = Goal.get()) goal->object().setActive(!endless);
+    if (engine::CanvasGroup* scores = Scores.get()) scores->object().setActive(endless);
+    if (engine::Text* level = Level.get()) level->setText("LEVEL " + std::to_string(GameOptions::Level() + 1));
+    ShowHide(Menu.get(), true, true);
+    ShowHide(Game.get(), false, false);
+    ShowHide(End.get(), false, false);
+    _active = Menu;
+}
+
+void UICanvas::onUpdate() {
+    // The play clock runs while a level is being played; the Timer label shows it.
+    if (GameBase::LevelStarted() && !GameBase::LevelFinished()) {
+        Seconds += engine::Engine::current().time().deltaTime;
+    }
+    if (engine::Text* timer = Timer.get()) timer->setText(GetTimer());
+}
+
+void UICanvas::FadeIn(engine::CanvasGroup& panel) {
+    panel.setAlpha(0.0f);
+    panel.object().setActive(true);
+    Tweens().fadeTo(panel, 1.0f, kFade);
+}
+
+void UICanvas::ShowHide(engine::CanvasGroup* panel, bool show, bool nice) {
+    if (!panel) return;
+    if (!nice) {
+        panel->object().setActive(show);
+        return;
+    }
+    if (show) {
+        FadeIn(*panel);
+        return;
+    }
+    engine::Handle<engine::CanvasGroup> hidden(panel);
+    Tweens().fadeTo(*panel, 0.0f, kFade).onComplete([hidden] {
+        if (engine::CanvasGroup* p = hidden.get()) p->object().setActive(false);
+    });
+}
+
+void UICanvas::Active(engine::CanvasGroup* panel) {
+    if (panel == _active.get()) return;
+    engine::Handle<engine::CanvasGroup> next(panel);
+    engine::CanvasGroup* old = _active.get();
+    if (!old) {
+        _active = next;
+        if (panel) FadeIn(*panel);
+        return;
+    }
+    // _active keeps naming the old panel until it has faded out.
+    engine::Handle<engine::CanvasGroup> previous(old);
+    Tweens().fadeTo(*old, 0.0f, kFade).onComplete([this, previous, next] {
+        if (engine::CanvasGroup* p = previous.get()) p->object().setActive(false);
+        _active = next;
+        if (engine::CanvasGroup* n = next.get()) FadeIn(*n);
+    });
+}
+
+void UICanvas::StartGame() {
+    if (_active.get() == Game.get()) return;
+    if (engine::CanvasGroup* goal = Goal.get()) {
+        if (auto* rect = goal->getComponent<engine::RectTransform>()) rect->setParentKeepingPlacement(object());
+        else goal->transform().setParent(&transform(), true);
+    }
+    Seconds = 0.0f;
+    Active(Game.get());
+    if (engine::CanvasGroup* info = Info.get()) Tweens().fadeTo(*info, 0.0f, 1.0f).setDelay(4.0f);
+}
+
+void UICanvas::FinishGame(bool success, int /*score: the end panel reads the options*/) {
+    if (_active.get() == End.get()) return;
+    engine::CanvasGroup* game = Game.get();
+    if (engine::CanvasGroup* goal = Goal.get(); goal && game) {
+        if (auto* rect = goal->getComponent<engine::RectTransform>()) rect->setParentKeepingPlacement(game->object());
+        else goal->transform().setParent(&game->transform(), true);
+    }
+    Active(End.get());
+    engine::CanvasGroup* fail = Fail.get();
+    engine::CanvasGroup* win = Success.get();
+    if (EndlessBoard()) {
+        GameOptions::BestScore(GameOptions::LevelScore());
+        if (fail) fail->object().setActive(false);
+        if (win) win->object().setActive(false);
+        if (engine::CanvasGroup* endScore = EndScore.get()) endScore->object().setActive(true);
+        return;
+    }
+    if (win) win->object().setActive(success);
+    if (fail) fail->object().setActive(!success);
+}
+
+void UICanvas::ShowAmazing() {
+    engine::CanvasGroup* amazing = Amazing.get();
+    if (!amazing) return;
+    amazing->setAlpha(0.0f);
+    amazing->object().setActive(true);
+    if (engine::Text* text = _amazingText.get()) {
+        text->transform().setLocalScale(glm::vec3(0.0f));
+        Tweens().scaleTo(text->transform(), glm::vec3(1.0f), 0.5f);
+        text->setText(_amazingTexts[std::size_t(engine::Engine::current().random().range(0, 13))]);
+    }
+    Tweens().fadeTo(*amazing, 1.0f, kFade);
+    engine::Handle<engine::CanvasGroup> shown(amazing);
+    const float hold = engine::Engine::current().random().range(1.0f, 2.0f);
+    Tweens().fadeTo(*amazing, 0.0f, kFade).setDelay(hold).onComplete([shown] {
+        if (engine::CanvasGroup* p = shown.get()) p->object().setActive(false);
+    });
+}
+
+std::string UICanvas::GetTimer() const {
+    const float s = Seconds;
+    const int whole = int(s);
+    // Milliseconds as a real number, rounded half away from zero for the three-digit field.
+    const float millis = std::fmod(s * 1000.0f, 1000.0f);
+    const int ms = std::min(999, int(std::lround(millis)));
+    char out[32];
+    std::snprintf(out, sizeof out, "%02d:%02d:%03d", whole / 60, whole % 60, ms);
+    return out;
+}
+
+std::string UICanvas::AmazingText() const {
+    const engine::Text* text = _amazingText.get();
+    return text ? text->text() : std::string();
+}
+
+void UICanvas::OnDebug() {
+    if (auto* console = engine::Engine::current().scene().findComponent<engine::LogConsole>(true)) console->open();
+    else if (auto* kept = engine::Engine::current().persistentScene().findComponent<engine::LogConsole>(true)) kept->open();
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnNext() {
+    GameOptions::Level(GameOptions::Level() + 1);
+    GameBase::LoadLevel();
+    GameBase::LightImpact();
+}
+
+void UICanvas::OnRetry() {
+    engine::Engine& engine = engine::Engine::current();
+    engine.loadScene(engine.activeSceneName());
+    GameBase::LightImpact();
 }

@@ -1,19 +1,77 @@
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "engine/CanvasGroup.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Signal.h"
 
-// The level scene's screen interface. Only the level-flow entry points exist so far.
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+// The screen interface of a level scene: the menu before play, the game panel
+// during play, the end panel with success, failure or the endless result,
+// the praise pop-up, and the debug, next, retry and continue buttons.
 class UICanvas : public engine::Component {
 public:
-    // The scene's canvas; reads as gone once its scene is unloaded.
+    using Panel = engine::Handle<engine::CanvasGroup>;
+
+    Panel Menu;
+    engine::Handle<engine::Text> Level;
+    engine::Handle<engine::Button> Debug;
+    Panel Info;
+    Panel Game;
+    Panel Amazing;
+    Panel Goal;
+    Panel Scores;
+    engine::Handle<engine::Text> Timer;
+    Panel End;
+    Panel Fail;
+    Panel EndScore;
+    engine::Handle<engine::Button> Retry;
+    Panel Success;
+    engine::Handle<engine::Text> Score;
+    engine::Handle<engine::Button> Next;
+    engine::Handle<engine::Button> Continue;
+
     static engine::Handle<UICanvas> _instance;
 
-    // Cross-fades to the game panel.
+    float Seconds = 0.0f;
+
+    engine::CanvasGroup* Active() const { return _active.get(); }
+    void Active(engine::CanvasGroup* panel);
+
     void StartGame();
-    // Shows the end panel for the outcome; `score` is accepted and not used here.
     void FinishGame(bool success, int score);
+    void ShowAmazing();
+    void ShowHide(engine::CanvasGroup* panel, bool show, bool nice);
+    std::string GetTimer() const;
+    void OnDebug();
+    void OnNext();
+    void OnRetry();
+
+    // The praise text currently set (for the automation snapshot).
+    std::string AmazingText() const;
 
 protected:
     void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    void FadeIn(engine::CanvasGroup& panel);
+    bool EndlessBoard() const;
+
+    engine::Handle<engine::Text> _amazingText;
+    std::array<std::string, 13> _amazingTexts;
+    Panel _active;
+
+    engine::Subscription _onDebug;
+    engine::Subscription _onRetry;
+    engine::Subscription _onNext;
+    engine::Subscription _onContinue;
 };

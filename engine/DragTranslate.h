@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+
+class Selectable;
+
+// While its object's Selectable is selected, moves the object with the
+// selecting finger so that the point grabbed stays under the finger at the
+// object's own depth in view.
+class DragTranslate : public Component {
+protected:
+    void onUpdate() override;
+
+private:
+    Handle<Selectable> selectable_;
+    bool dragging_ = false;
+    int fingerId_ = -1;
+    glm::vec3 grabOffset_{0.0f};  // object position minus the finger's point at grab time
+};
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+#include "frontends/Automation.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "core/GameBase.h"
+#include "core/GameOptions.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "engine/TouchInput.h"
+#include "garden/Crop.h"
+#include "garden/Field.h"
+#include "garden/Garden.h"
+#include "garden/Hand.h"
+#include "garden/HandBomb.h"
+#include "garden/HandNext.h"
+#include "ui/UICanvas.h"
+#include "ui/UIGameScore.h"
+#include "ui/UIGoalCounter.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kFinger = 0;
+
+json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+
+// Screen pixels of the reference screen, rounded to a tenth.
+json ScreenPoint(const glm::vec3& world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return {{"x", nullptr}, {"y", nullptr}};
+    const glm::vec3 p = camera->worldToScreen(world, engine::kReferenceScreen);
+    return {{"x", std::round(p.x * 10.0f) / 10.0f}, {"y", std::round(p.y * 10.0f) / 10.0f}};
+}
+
+// The point straight below `p` at the height of the fields.
+glm::vec3 Ground(const glm::vec3& p) {
+    const Garden* g = Garden::_instance.get();
+    const float y = g ? g->transform().position().y - 0.11f : 0.0f;
+    return {p.x, y, p.z};
+}
+
+bool ParseNumber(std::istringstream& in, double& out) {
+    in >> out;
+    return !in.fail() && std::isfinite(out);
+}
+
+// The names the canvas gives its panels, in snapshot order.
+std::vector<std::pair<const char*, engine::CanvasGroup*>> Panels(const UICanvas& c) {
+    return {{"Menu", c.Menu.get()},       {"Game", c.Game.get()},     {"End", c.End.get()},
+            {"Success", c.Success.get()}, {"Fail", c.Fail.get()},     {"EndScore", c.EndScore.get()},
+            {"Amazing", c.Amazing.get()}, {"Goal", c.Goal.get()},     {"Scores", c.Scores.get()},
+            {"Info", c.Info.get()}};
+}
+
+}  // namespace
+
+Automation::Automation(engine::Engine& engine) : engine_(engine) {}
+
+std::string Automation::execute(const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    json answer;
+    if (command.empty()) {
+        answer = Error("empty command");
+    } else if (command == "step") {
+        double seconds = 0;
+        answer = ParseNumber(in, seconds) && seconds >= 0 ? step(seconds) : Error("step needs a number of seconds >= 0");
+    } else if (command == "down" || command == "move") {
+        double x = 0, y = 0;
+        if (!ParseNumber(in, x) || !ParseNumber(in, y)) {
+            answer = Error(command + " needs X Y in reference-screen pixels");
+        } else if (command == "down" && fingerDown_) {
+            answer = Error("the finger is already down");
+        } else if (command == "move" && !fingerDown_) {
+            answer = Error("no finger is down");
+        } else {
+            const glm::vec2 at{float(x), float(y)};
+            if (command == "down") engine_.touch().fingerDown(kFinger, at);
+            else engine_.touch().fingerMove(kFinger, at);
+            fingerDown_ = true;
+            answer = {{"ok", true}};
+        }
+    } else if (command == "up") {
+        if (!fingerDown_) {
+            answer = Error("no finger is down");
+        } else {
+            engine_.touch().fingerUp(kFinger);
+            fingerDown_ = false;
+            answer = {{"ok", true}};
+        }
+    } else if (command == "press") {
+        std::string name;
+        in >> name;
+        answer = name.empty() ? Error("press needs a button name") : press(name);
+    } else if (command == "state") {
+        answer = snapshot();
+    } else if (command == "quit") {
+        quit_ = true;
+        answer = {{"ok", true}};
+    } else {
+        answer = Error("unknown command \"" + command + "\" (step, down, move, up, press, state, quit)");
+    }
+    return answer.dump();
+}
+
+json Automation::step(double seconds) {
+    const auto frames = std::int64_t(std::llround(seconds / kFrameTime));
+    for (std::int64_t i = 0; i < frames; ++i) engine_.step(kFrameTime);
+    return {{"ok", true}, {"frames", frames}};
+}
+
+json Automation::press(const std::string& name) {
+    if (fingerDown_) return Error("lift the finger before pressing a button");
+    engine::Button* target = nullptr;
+    for (engine::Scene* scene : {&engine_.scene(), &engine_.persistentScene()}) {
+        for (engine::Button* b : scene->findComponents<engine::Button>()) {
+            if (b->object().name() == name) {
+                target = b;
+                break;
+            }
+        }
+        if (target) break;
+    }
+    if (!target) return Error("no active button named \"" + name + "\"");
+    if (!target->acceptsClicks()) return Error("button \"" + name + "\" does not take clicks now");
+    auto* rect = target->getComponent<engine::RectTransform>();
+    if (!rect) return Error("button \"" + name + "\" has no rectangle");
+    const glm::vec2 center = rect->screenRect().center();
+    // A tap through the same path a finger takes: down, one frame, up, one frame.
+    engine_.touch().fingerDown(kFinger, center);
+    engine_.step(kFrameTime);
+    engine_.touch().fingerUp(kFinger);
+    engine_.step(kFrameTime);
+    return {{"ok", true}, {"x", center.x}, {"y", center.y}};
+}
+
+json Automation::snapshot() const {
+    json s;
+    s["ok"] = true;
+    s["scene"] = engine_.activeSceneName();
+    s["flags"] = {{"started", GameBase::LevelStarted()},
+                  {"finished", GameBase::LevelFinished()},
+                  {"success", GameBase::LevelSuccess()}};
+    s["options"] = {{"level", GameOptions::Level()},
+                    {"levelScore", GameOptions::LevelScore()},
+                    {"bestScore", GameOptions::BestScore()},
+                    {"session", GameOptions::Session()},
+                    {"sound", GameOptions::Sound()},
+                    {"vibrate", GameOptions::Vibrate()}};
+
+    json canvas = json::object();
+    if (const UICanvas* c = UICanvas::_instance.get()) {
+        std::string active;
+        json shown = json::array();
+        for (const auto& [name, panel] : Panels(*c)) {
+            if (!panel) continue;
+            if (panel == c->Active()) active = name;
+            if (panel->object().activeInHierarchy()) shown.push_back(name);
+        }
+        canvas["active"] = active;
+        canvas["shown"] = shown;
+        const engine::Text* level = c->Level.get();
+        const engine::Text* timer = c->Timer.get();
+        canvas["texts"] = {{"Level", level ? level->text() : ""},
+                           {"Timer", timer ? timer->text() : c->GetTimer()},
+                           {"Amazing", c->AmazingText()}};
+        canvas["seconds"] = c->Seconds;
+    }
+    s["canvas"] = canvas;
+
+    json board = json::object();
+    if (const Garden* g = Garden::_instance.get()) {
+        json popColor = json::object();
+        for (const auto& [color, count] : g->LevelPopColor) popColor[std::to_string(color)] = count;
+        json goals = json::object();
+        for (GoalColor color : {GoalColor::All, GoalColor::Blue, GoalColor::Yellow, GoalColor::Red}) {
+            goals[GoalColorName(color)] = g->GetGoalForColor(color);
+        }
+        json fields = json::array();
+        for (int row = 0; row < g->Size; ++row) {
+            for (int column = 0; column < g->Size; ++column) {
+                const Field* f = g->FieldAt(row, column);
+                if (!f || !f->object().activeInHierarchy()) continue;
+                json field = ScreenPoint(f->transform().position());
+                field["row"] = row;
+                field["column"] = column;
+                field["under"] = f->IsUnder();
+                if (const Crop* crop = f->Crop()) field["crop"] = {{"color", crop->color}, {"count", crop->Count}};
+                else field["crop"] = nullptr;
+                fields.push_back(field);
+            }
+        }
+        board = {{"size", g->Size},
+                 {"maxColors", g->MaxColors},
+                 {"bombs", Garden::Bombs()},
+                 {"busy", Garden::Busy()},
+                 {"endless", g->EndlessMode},
+                 {"round", g->EndlessRound()},
+                 {"popCount", g->LevelPopCount},
+                 {"popColor", popColor},
+                 {"goals", goals},
+                 {"fields", fields}};
+    }
+    s["board"] = board;
+
+    json hand = json::object();
+    if (const Hand* h = engine_.scene().findComponent<Hand>(true)) {
+        hand = ScreenPoint(h->transform().position());
+        hand["busy"] = h->IsBusy();
+        hand["shown"] = h->object().activeInHierarchy();
+        const Crop* l = h->L.get();
+        const Crop* r = h->R.get();
+        hand["pair"] = l && r ? json::array({l->color, r->color}) : json::array();
+        if (l && r) {
+            hand["left"] = ScreenPoint(l->transform().position());
+            hand["right"] = ScreenPoint(r->transform().position());
+            // Where the board's downward rays from the crops meet the garden: the
+            // screen points to line up with fields when dragging.
+            hand["leftGround"] = ScreenPoint(Ground(l->transform().position()));
+            hand["rightGround"] = ScreenPoint(Ground(r->transform().position()));
+        }
+        hand["next"] = json::array({h->ColorC(), h->ColorD()});
+        const engine::Object* bottom = h->Bottom.get();
+        hand["yaw"] = bottom ? std::round(bottom->transform().localEulerAngles().y) : 0.0f;
+    }
+    s["hand"] = hand;
+
+    json bomb = {{"shown", false}};
+    if (const HandBomb* b = engine_.scene().findComponent<HandBomb>(true)) {
+        bomb = ScreenPoint(b->transform().position());
+        bomb["ground"] = ScreenPoint(Ground(b->transform().position()));
+        bomb["shown"] = b->object().activeInHierarchy();
+    }
+    s["bomb"] = bomb;
+
+    json counters = json::array();
+    for (const UIGoalCounter* counter : engine_.scene().findComponents<UIGoalCounter>(true)) {
+        const engine::Text* text = counter->object().getComponentInChildren<engine::Text>(true);
+        counters.push_back({{"color", GoalColorName(counter->Color)},
+                            {"shown", counter->object().activeInHierarchy()},
+                            {"text", text ? text->text() : ""},
+                            {"check", counter->Checked()}});
+    }
+    s["counters"] = counters;
+
+    json scores = json::array();
+    for (const UIGameScore* score : engine_.scene().findComponents<UIGameScore>(true)) {
+        const engine::Text* label = score->Label.get();
+        scores.push_back(label ? label->text() : "");
+    }
+    s["scores"] = scores;
+    return s;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+// The scripted-play interface: one command a line in, exactly one line of
+// JSON out. It drives the real game through the same finger path a player
+// uses, so tests, tools and QA can play without a screen. It owns no loop of
+// its own: a front-end feeds it lines (headless from stdin, the window
+// between frames).
+class Automation {
+public:
+    explicit Automation(engine::Engine& engine);
+
+    // Runs one command; returns the JSON answer (one line, no newline).
+    std::string execute(const std::string& line);
+    bool quitRequested() const { return quit_; }
+
+    // The game's state as the `state` command reports it.
+    nlohmann::json snapshot() const;
+
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+private:
+    nlohmann::json step(double seconds);
+    nlohmann::json press(const std::string& name);
+
+    engine::Engine& engine_;
+    bool quit_ = false;
+    bool fingerDown_ = false;
+};

@@ -1,0 +1,42 @@
+#include "frontends/GameSession.h"
+
+#include "core/GameEvents.h"
+#include "core/GameScenes.h"
+#include "garden/CropScene.h"
+
+GameSession::GameSession(const SessionOptions& options) : options_(options) {
+    std::string adNetwork = engine::Settings{}.adNetwork;
+    if (options.inMemory) {
+        memoryStore_ = std::make_unique<engine::MemoryStore>();
+        memoryAnalytics_ = std::make_unique<engine::RecordingAnalytics>(clock_);
+        engine::Services& services = engine_.services();
+        services.store = memoryStore_.get();
+        services.analytics = memoryAnalytics_.get();
+        services.haptics = &memoryHaptics_;
+        services.clock = &clock_;
+    } else {
+        engine::PlatformOptions platform;
+        platform.dataDirectory = options.dataDir.value_or("");
+        platform_ = std::make_unique<engine::Platform>(engine_, platform);
+        adNetwork = platform_->settings().adNetwork;
+    }
+    GameEvents::SetAdNetwork(adNetwork);
+    if (options.seed) engine_.random().setSeed(*options.seed);
+    RegisterGameScenes(engine_);
+}
+
+GameSession::~GameSession() = default;
+
+engine::KeyValueStore& GameSession::store() {
+    return memoryStore_ ? static_cast<engine::KeyValueStore&>(*memoryStore_) : platform_->store();
+}
+
+void GameSession::boot() {
+    if (options_.level) store().setInt("Level", *options_.level);
+    engine_.loadScene(options_.scene);
+    if (options_.endless) {
+        engine_.step(kFrameTime);
+        engine_.loadScene(kCropEndlessScene);
+        engine_.step(kFrameTime);
+    }
+}

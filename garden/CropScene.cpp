@@ -1,0 +1,335 @@
+#include "garden/CropScene.h"
+
+#include <string>
+
+#include "core/CResources.h"
+#include "core/GameBase.h"
+#include "core/GameOptions.h"
+#include "engine/AudioSource.h"
+#include "engine/BoxCollider.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/CameraBrain.h"
+#include "engine/CameraFollow.h"
+#include "engine/CameraTargetGroup.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/LogConsole.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RectTransform.h"
+#include "engine/Selector.h"
+#include "engine/SphereCollider.h"
+#include "engine/Text.h"
+#include "engine/VirtualCamera.h"
+#include "garden/CropAssets.h"
+#include "garden/CropMark.h"
+#include "garden/Field.h"
+#include "garden/Garden.h"
+#include "garden/GardenLayout.h"
+#include "garden/Hand.h"
+#include "garden/HandBomb.h"
+#include "garden/HandNext.h"
+#include "ui/UICanvas.h"
+#include "ui/UIGameScore.h"
+#include "ui/UIGoalCounter.h"
+
+namespace {
+
+using engine::Color;
+using engine::MeshKind;
+using engine::Object;
+using engine::Scene;
+
+std::shared_ptr<engine::Material> Mat(const char* name, Color color) {
+    return std::make_shared<engine::Material>(name, color);
+}
+
+engine::MeshRenderer& Mesh(Scene& scene, Object& parent, const char* name, MeshKind kind, glm::vec3 position,
+                           glm::vec3 scale, std::shared_ptr<engine::Material> material) {
+    Object& o = scene.createObject(name, &parent);
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(scale);
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMesh(kind);
+    r.setSharedMaterial(std::move(material));
+    return r;
+}
+
+// ------------------------------------------------------------ interface building
+
+// Interface elements are placed in reference pixels (720 x 1280): `center` is
+// the element's centre measured from the top-left corner of its parent panel.
+struct Ui {
+    Scene& scene;
+
+    engine::RectTransform& Rect(Object& o, glm::vec2 center, glm::vec2 size) {
+        auto& r = o.addComponent<engine::RectTransform>();
+        r.setAnchor({0.0f, 0.0f});
+        r.setPivot({0.5f, 0.5f});
+        r.setAnchoredPosition(center);
+        r.setSizeDelta(size);
+        return r;
+    }
+
+    Object& Element(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size) {
+        Object& o = scene.createObject(name, &parent);
+        Rect(o, center, size);
+        return o;
+    }
+
+    // A full-screen panel with its own group alpha.
+    engine::CanvasGroup& Panel(const std::string& name, Object& parent) {
+        Object& o = scene.createObject(name, &parent);
+        auto& r = o.addComponent<engine::RectTransform>();
+        r.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        r.setSizeDelta({0.0f, 0.0f});
+        return o.addComponent<engine::CanvasGroup>();
+    }
+
+    engine::Text& Label(const std::string& name, Object& parent, const std::string& text, float size,
+                        glm::vec2 center, glm::vec2 box, Color color = {1, 1, 1, 1}) {
+        Object& o = Element(name, parent, center, box);
+        auto& t = o.addComponent<engine::Text>();
+        t.setText(text);
+        t.setFontSize(size);
+        t.setColor(color);
+        return t;
+    }
+
+    engine::Image& Box(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size, Color color) {
+        Object& o = Element(name, parent, center, size);
+        auto& image = o.addComponent<engine::Image>();
+        image.setColor(color);
+        return image;
+    }
+
+    engine::Button& MakeButton(const std::string& name, Object& parent, const std::string& text, glm::vec2 center,
+                               glm::vec2 size, Color color) {
+        engine::Image& face = Box(name, parent, center, size, color);
+        Object& o = face.object();
+        auto& button = o.addComponent<engine::Button>();
+        Label(name + "Label", o, text, 36.0f, size * 0.5f, size, {1, 1, 1, 1});
+        return button;
+    }
+};
+
+constexpr Color kInk{0.16f, 0.2f, 0.18f, 1.0f};
+constexpr Color kCard{0.98f, 0.96f, 0.9f, 0.94f};
+constexpr Color kGreenButton{0.3f, 0.66f, 0.34f, 1.0f};
+constexpr Color kOrangeButton{0.93f, 0.55f, 0.2f, 1.0f};
+constexpr Color kGreyButton{0.45f, 0.5f, 0.52f, 1.0f};
+
+UIGameScore& ScoreWidget(Ui& ui, Object& parent, const std::string& name, glm::vec2 center) {
+    Object& holder = ui.Element(name, parent, center, {600.0f, 120.0f});
+    auto& widget = holder.addComponent<UIGameScore>();
+    widget.Label = &ui.Label("Label", holder, "Score: 0", 44.0f, {300.0f, 35.0f}, {600.0f, 60.0f}, kInk);
+    widget.Best = &ui.Label("Best", holder, "Best: 0", 32.0f, {300.0f, 90.0f}, {600.0f, 44.0f}, kInk);
+    return widget;
+}
+
+void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec2 center) {
+    Object& holder = ui.Element(std::string("Goal") + GoalColorName(color), parent, center, {150.0f, 120.0f});
+    ui.Box("Image", holder, {75.0f, 45.0f}, {70.0f, 70.0f}, swatch);
+    ui.Label("Count", holder, "0", 40.0f, {75.0f, 102.0f}, {150.0f, 40.0f}, kInk);
+    Object& check = ui.Element("Check", holder, {75.0f, 45.0f}, {70.0f, 70.0f});
+    auto& tick = check.addComponent<engine::Text>();
+    tick.setText("OK");
+    tick.setFontSize(40.0f);
+    tick.setColor({1, 1, 1, 1});
+    holder.addComponent<UIGoalCounter>().Color = color;
+}
+
+void BuildCanvas(Scene& scene, bool endless) {
+    Ui ui{scene};
+    Object& root = scene.createObject("Canvas");
+    root.addComponent<engine::Canvas>();
+    auto& canvas = root.addComponent<UICanvas>();
+
+    // Menu: before play.
+    engine::CanvasGroup& menu = ui.Panel("Menu", root);
+    ui.Box("Card", menu.object(), {360.0f, 150.0f}, {640.0f, 220.0f}, kCard);
+    ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 56.0f, {360.0f, 85.0f}, {600.0f, 70.0f}, kInk);
+    canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 40.0f, {360.0f, 150.0f}, {600.0f, 50.0f}, kInk);
+    ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 30.0f, {360.0f, 215.0f}, {600.0f, 40.0f}, kInk);
+    auto& modeButton = ui.MakeButton(endless ? "Levels" : "Endless", menu.object(), endless ? "Levels" : "Endless",
+                                     {140.0f, 1010.0f}, {220.0f, 88.0f}, kOrangeButton);
+    modeButton.clicked.subscribe([] {}).reset();  // wired by CropMenu below
+    canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {650.0f, 1230.0f}, {110.0f, 88.0f}, kGreyButton);
+
+    // Goal display: starts in the menu, moves to the canvas when play starts.
+    engine::CanvasGroup& goal = ui.Panel("Goal", menu.object());
+    GoalCounter(ui, goal.object(), GoalColor::All, {0.35f, 0.35f, 0.35f, 1}, {135.0f, 330.0f});
+    GoalCounter(ui, goal.object(), GoalColor::Blue, {0x3A / 255.0f, 0x7B / 255.0f, 0xD5 / 255.0f, 1}, {285.0f, 330.0f});
+    GoalCounter(ui, goal.object(), GoalColor::Yellow, {0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1}, {435.0f, 330.0f});
+    GoalCounter(ui, goal.object(), GoalColor::Red, {0xE0 / 255.0f, 0x48 / 255.0f, 0x3E / 255.0f, 1}, {585.0f, 330.0f});
+    canvas.Goal = &goal;
+
+    // Info: a hint that fades out a few seconds into play.
+    engine::CanvasGroup& info = ui.Panel("Info", root);
+    ui.Label("Tip", info.object(), "Tap the pair to turn it", 30.0f, {360.0f, 960.0f}, {600.0f, 40.0f}, kInk);
+    canvas.Info = &info;
+
+    // Game: during play.
+    engine::CanvasGroup& game = ui.Panel("Game", root);
+    canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 40.0f}, {300.0f, 40.0f}, kInk);
+    engine::CanvasGroup& scores = ui.Panel("Scores", game.object());
+    ScoreWidget(ui, scores.object(), "GameScore", {360.0f, 130.0f});
+    canvas.Scores = &scores;
+
+    // Praise pop-up.
+    engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
+    ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1});
+    canvas.Amazing = &amazing;
+
+    // End: after the level.
+    engine::CanvasGroup& end = ui.Panel("End", root);
+    ui.Box("Card", end.object(), {360.0f, 560.0f}, {620.0f, 560.0f}, kCard);
+    engine::CanvasGroup& success = ui.Panel("Success", end.object());
+    ui.Label("Title", success.object(), "DAY COMPLETE!", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
+    canvas.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    engine::CanvasGroup& fail = ui.Panel("Fail", end.object());
+    ui.Label("Title", fail.object(), "NO ROOM LEFT", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
+    engine::CanvasGroup& endScore = ui.Panel("EndScore", end.object());
+    ui.Label("Title", endScore.object(), "GARDEN FULL", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
+    UIGameScore& finalScore = ScoreWidget(ui, endScore.object(), "EndGameScore", {360.0f, 500.0f});
+    canvas.Score = finalScore.Label;
+    canvas.Continue = &ui.MakeButton("Continue", endScore.object(), "Continue", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    endScore.object().setActive(false);
+    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
+    canvas.End = &end;
+    canvas.Fail = &fail;
+    canvas.Success = &success;
+    canvas.EndScore = &endScore;
+    canvas.Menu = &menu;
+    canvas.Game = &game;
+}
+
+// ------------------------------------------------------------ board, hand and camera
+
+void BuildBoard(Scene& scene, bool endless) {
+    Object& board = scene.createObject("Garden");
+    auto& garden = board.addComponent<Garden>();
+    garden.EndlessMode = endless;
+    garden.ExpandMode = endless;
+    for (int i = 0; i < kCropColorCount; ++i) {
+        if (auto material = CResources::Load<engine::Material>(CropColorPath(i))) garden.Colors.push_back(material);
+    }
+    auto& background = Mesh(scene, board, "Background", MeshKind::Plane, {0.0f, -0.25f, 0.0f}, glm::vec3(8.0f),
+                            Mat("Grass", {0.49f, 0.76f, 0.35f, 1}));
+    garden.Background = &background.object();
+}
+
+// A marker under a dragged crop: a field without a collider, on a layer the board's rays skip.
+engine::Handle<Field> Marker(Scene& scene, Object& parent, const char* name, float x) {
+    Object& o = scene.createObject(name, &parent);
+    o.setLayer(engine::Layers::IgnoreRaycast);
+    o.transform().setLocalPosition({x, -0.05f, 0.0f});
+    Mesh(scene, o, "Ring", MeshKind::Cylinder, {0, 0, 0}, {1.0f, 0.04f, 1.0f}, Mat("Marker", {1, 1, 1, 0.5f}));
+    return engine::Handle<Field>(&o.addComponent<Field>());
+}
+
+Object& PreviewPiece(Scene& scene, Object& parent, const char* name, float x) {
+    auto& piece = Mesh(scene, parent, name, MeshKind::Sphere, {x, 0.0f, 0.0f}, glm::vec3(0.45f), Mat("Preview", {1, 1, 1, 1}));
+    auto& mark = Mesh(scene, piece.object(), "Mark", MeshKind::Custom, {0, 0.9f, 0}, glm::vec3(0.7f), Mat("Mark", {1, 1, 1, 0.95f}));
+    mark.object().addComponent<CropMark>().Source = engine::Handle<engine::Renderer>(&piece);
+    return piece.object();
+}
+
+void BuildHandArea(Scene& scene, Object& board) {
+    Object& area = scene.createObject("HandArea");
+    area.transform().setPosition({0.0f, 0.3f, -4.0f});
+    auto& layout = scene.createObject("Layout").addComponent<GardenLayout>();
+    layout.HandArea = &area;
+
+    // Side pieces frame the pair at rest.
+    auto wood = Mat("Wood", {0.62f, 0.45f, 0.28f, 1});
+    Object& aLeft = Mesh(scene, area, "ALeft", MeshKind::RoundedBox, {-1.1f, -0.2f, 0.0f}, {0.18f, 0.2f, 1.3f}, wood).object();
+    Object& aRight = Mesh(scene, area, "ARight", MeshKind::RoundedBox, {1.1f, -0.2f, 0.0f}, {0.18f, 0.2f, 1.3f}, wood).object();
+    aLeft.setLayer(engine::Layers::IgnoreRaycast);
+    aRight.setLayer(engine::Layers::IgnoreRaycast);
+
+    // Bottom turns on a tap and carries the hand.
+    Object& bottom = scene.createObject("Bottom", &area);
+    Object& handObject = scene.createObject("Hand", &bottom);
+    handObject.setLayer(engine::Layers::IgnoreRaycast);  // the board's rays pass the hand's own collider
+    auto& grip = handObject.addComponent<engine::BoxCollider>();
+    grip.setSize({2.6f, 0.8f, 1.4f});
+    auto& tap = handObject.addComponent<engine::AudioSource>();
+    tap.setClip(CResources::Load<engine::AudioClip>("Audio/Tap"));
+
+    Object& next = scene.createObject("Next", &area);
+    next.transform().setLocalPosition({2.1f, 0.0f, -0.2f});
+    auto& preview = next.addComponent<HandNext>();
+    preview.A = &PreviewPiece(scene, next, "A", -0.28f);
+    preview.B = &PreviewPiece(scene, next, "B", 0.28f);
+
+    Object& bombObject = scene.createObject("Bomb", &area);
+    bombObject.setLayer(engine::Layers::IgnoreRaycast);
+    bombObject.transform().setLocalPosition({-2.1f, 0.1f, -0.2f});
+    Mesh(scene, bombObject, "Body", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.7f), Mat("Bomb", {0.18f, 0.18f, 0.22f, 1}));
+    Mesh(scene, bombObject, "Fuse", MeshKind::Cylinder, {0, 0.42f, 0}, {0.08f, 0.25f, 0.08f}, Mat("Fuse", {0.85f, 0.6f, 0.2f, 1}));
+    bombObject.addComponent<engine::SphereCollider>().setRadius(0.5f);
+    Object& fx = scene.createObject("FX", &bombObject);
+    auto& sparks = fx.addComponent<engine::ParticleSystem>();
+    sparks.settings().kind = engine::ParticleSystem::Kind::Sparkle;
+    sparks.settings().loop = true;
+    sparks.settings().ratePerSecond = 20.0f;
+    auto& bomb = bombObject.addComponent<HandBomb>();
+    bomb.FX = &fx;
+
+    Object& lock = scene.createObject("BombUnlock", &area);
+    lock.transform().setLocalPosition({-2.1f, 0.0f, -0.2f});
+    Mesh(scene, lock, "Padlock", MeshKind::RoundedBox, {0, 0, 0}, {0.55f, 0.5f, 0.3f}, Mat("Lock", {0.6f, 0.62f, 0.66f, 1}));
+
+    auto& hand = handObject.addComponent<Hand>();
+    hand.Bottom = &bottom;
+    hand.Next = &preview;
+    hand.Bomb = &bombObject;
+    hand.BombUnlock = &lock;
+    hand.Left = Marker(scene, handObject, "Left", -0.625f);
+    hand.Right = Marker(scene, handObject, "Right", 0.625f);
+    hand.ALeft = &aLeft;
+    hand.ARight = &aRight;
+    (void)board;
+}
+
+void BuildCamera(Scene& scene, Object& focus) {
+    Object& cameraObject = scene.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.addComponent<engine::Camera>();
+    cameraObject.addComponent<engine::CameraBrain>();
+
+    Object& groupObject = scene.createObject("TargetGroup");
+    auto& group = groupObject.addComponent<engine::CameraTargetGroup>();
+    group.addMember(focus, 1.0f, 2.8f);
+
+    Object& rig = scene.createObject("CM vcam");
+    auto& vcam = rig.addComponent<engine::VirtualCamera>();
+    vcam.setTargetGroup(&group);
+    vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
+    rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.1f, -1.0f});
+}
+
+}  // namespace
+
+void BuildCropScene(Scene& scene, bool endless) {
+    // Level flags outlive scene loads; every loaded level starts idle.
+    GameBase::ResetGame();
+    RegisterCropAssets(scene.engine().resources());
+
+    scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
+    scene.createObject("LogConsole").addComponent<engine::LogConsole>();
+    BuildBoard(scene, endless);
+    Object& board = *scene.findIncludingInactive("Garden");
+    BuildCamera(scene, *scene.findIncludingInactive("Background"));
+    BuildHandArea(scene, board);
+    BuildCanvas(scene, endless);
+}
+
+void RegisterCropScenes(engine::Engine& engine) {
+    engine.registerScene(kCropScene, [](Scene& scene) { BuildCropScene(scene, false); });
+    engine.registerScene(kCropEndlessScene, [](Scene& scene) { BuildCropScene(scene, true); });
+}

@@ -1,0 +1,127 @@
+#include "garden/Field.h"
+
+#include <string>
+
+#include "core/CResources.h"
+#include "core/GameBase.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/TweenManager.h"
+#include "garden/Crop.h"
+#include "garden/HandBomb.h"
+#include "ui/UIPoints.h"
+
+namespace {
+
+engine::TweenManager& Tweens() { return engine::Engine::current().tweens(); }
+
+constexpr glm::vec3 kCropSeat{0.0f, 0.11f, 0.0f};
+
+}  // namespace
+
+void Field::onCreate() {
+    _collider = getComponent<engine::Collider>();
+    _renderer = getComponent<engine::Renderer>();
+    // The template's own renderer is only an editing aid; the tile is drawn by its children.
+    if (engine::Renderer* r = _renderer.get()) r->setEnabled(false);
+}
+
+bool Field::Empty() const {
+    const ::Crop* crop = _crop.get();
+    return !crop || crop->Count < 1;
+}
+
+void Field::SetColliderEnabled(bool enabled) {
+    if (engine::Collider* c = _collider.get()) c->setEnabled(enabled);
+}
+
+void Field::SetUnder(bool under) {
+    if (_crop) return;
+    _under = under;
+    Tweens().kill(object());
+    Tweens().scaleTo(transform(), glm::vec3(under ? 1.1f : 0.8f), 0.6f).setId(object());
+}
+
+void Field::SetCrop(::Crop* crop, bool fast) {
+    _under = false;
+    _crop = crop;
+    SetColliderEnabled(false);
+    if (engine::Renderer* r = _renderer.get()) r->setEnabled(false);
+
+    Tweens().kill(object());
+    transform().setLocalScale(glm::vec3(1.0f));
+
+    if (!crop) return;
+    crop->transform().setParent(&transform(), true);
+    if (fast) crop->transform().setLocalPosition(kCropSeat);
+    else Tweens().localMoveTo(crop->transform(), kCropSeat, 0.5f).setId(crop->object());
+}
+
+void Field::SetBomb(HandBomb* bomb) {
+    Tweens().kill(object());
+    transform().setLocalScale(glm::vec3(1.0f));
+    if (::Crop* crop = _crop.get()) crop->object().setActive(false);
+    if (!bomb) return;
+    bomb->transform().setParent(&transform(), true);
+    Tweens().moveTo(bomb->transform(), transform().position() + kCropSeat, 0.5f).setId(bomb->object());
+}
+
+void Field::BuffCrop(float delay, bool /*full: growth is always one stage*/) {
+    ::Crop* crop = _crop.get();
+    if (!crop) return;
+    crop->Count = std::min(crop->Count + 1, 6);
+    Tweens().scaleTo(transform(), glm::vec3(1.0f), 0.45f).setDelay(delay);
+    // The swell starts at once and the settle after the delay; both run
+    // together for short delays and the one updated later in the frame wins.
+    Tweens().scaleTo(crop->transform(), glm::vec3(1.4f), 0.45f);
+    Tweens().scaleTo(crop->transform(), glm::vec3(1.0f), 0.8f)
+        .setDelay(delay)
+        .setId(crop->object())
+        .onComplete([this] { EndBuff(); });
+}
+
+void Field::EndBuff() {
+    ::Crop* crop = _crop.get();
+    if (!crop) return;
+    crop->UpdateCount();
+    const glm::vec3 at = crop->transform().position();
+    CResources::Instantiate("FX/Buff", at + glm::vec3(0.0f, 0.5f, 0.0f));
+    if (engine::Object* label = CResources::Instantiate("Crop/Points", at + glm::vec3(0.0f, 1.0f, 0.0f))) {
+        if (UIPoints* points = label->getComponent<UIPoints>()) {
+            const engine::Color color = crop->Material() ? crop->Material()->color() : engine::Color(1.0f);
+            points->Show("+" + std::to_string(crop->Count), color);
+        }
+    }
+}
+
+void Field::PopCrop(float delay, bool /*full: every caller pops the whole crop*/) {
+    ::Crop* crop = _crop.get();
+    if (!crop) return;
+    Tweens().scaleTo(transform(), glm::vec3(1.0f), 0.45f).setDelay(delay);
+    _under = false;
+    crop->Count = 0;
+    Tweens().scaleTo(crop->transform(), glm::vec3(1.3f), 0.8f)
+        .setDelay(delay)
+        .setId(crop->object())
+        .onComplete([this] { EndPop(); });
+}
+
+void Field::EndPop() {
+    ::Crop* crop = _crop.get();
+    if (!crop) return;
+    const glm::vec3 at = crop->transform().position();
+    if (engine::Object* ink = CResources::Instantiate("FX/Ink", at + glm::vec3(0.0f, 0.5f, 0.0f))) {
+        engine::Color tint = crop->Material() ? crop->Material()->color() : engine::Color(1.0f);
+        tint.a = 0.8f;
+        for (engine::ParticleSystem* ps : ink->getComponentsInChildren<engine::ParticleSystem>()) ps->setStartColor(tint);
+    }
+    crop->UpdateCount();
+    Tweens().kill(crop->object());
+    crop->object().destroy();
+    _crop.reset();
+    SetColliderEnabled(true);
+    SetUnder(_under);
+    GameBase::LightImpact();
+}

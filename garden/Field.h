@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "garden/Crop.h"
+
+namespace engine {
+class Collider;
+class Renderer;
+}  // namespace engine
+
+class HandBomb;
+
+// One cell of the garden. It holds at most one crop, swells while a crop of
+// the dragged pair hovers over it, and runs the animations with which its
+// crop settles in, grows and pops. Its collider is on exactly while it is
+// free, so the board's downward rays find free fields only.
+class Field : public engine::Component {
+public:
+    int Row = 0;
+    int Column = 0;
+
+    ::Crop* Crop() const { return _crop.get(); }
+    // No crop, or a crop still playing its pop (count below 1).
+    bool Empty() const;
+
+    void SetUnder(bool under);
+    void SetCrop(::Crop* crop, bool fast);
+    void SetBomb(HandBomb* bomb);
+    void BuffCrop(float delay, bool full);
+    void PopCrop(float delay, bool full);
+
+    bool IsUnder() const { return _under; }
+
+protected:
+    void onCreate() override;
+
+private:
+    void EndBuff();
+    void EndPop();
+    void SetColliderEnabled(bool enabled);
+
+    bool _under = false;
+    engine::Handle<engine::Collider> _collider;
+    engine::Handle<engine::Renderer> _renderer;
+    engine::Handle<::Crop> _crop;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Signal.h"
+
+namespace engine {
+class DragTranslate;
+class Selectable;
+struct Finger;
+}  // namespace engine
+
+// The bomb on offer from the fifth day on: dragged onto a free field it pops
+// every crop of the 3 x 3 block around it.
+class HandBomb : public engine::Component {
+public:
+    engine::Handle<engine::Object> FX;  // set in the scene: shown while the bomb is held
+
+    void OnSelect(const engine::Finger& finger);
+    void OnDeselect();
+    // The board has finished with a placement of this bomb.
+    void ReleaseHandled() { _busy = false; }
+
+    bool IsHeld() const;
+    const glm::vec3& StartPosition() const { return _startPosition; }
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+
+private:
+    engine::Handle<engine::Selectable> _selectable;
+    bool _busy = false;
+    glm::vec3 _startPosition{0.0f};
+    engine::Handle<engine::DragTranslate> _dragTranslate;
+
+    engine::Subscription _onSelect;
+    engine::Subscription _onDeselect;
+};

@@ -1,0 +1,66 @@
+#include "ui/UIGoalCounter.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "engine/TweenManager.h"
+#include "garden/Garden.h"
+
+void UIGoalCounter::onCreate() {
+    _text = object().getComponentInChildren<engine::Text>(true);
+    if (engine::Transform* image = transform().findChild("Image")) _image = image->object().getComponent<engine::Image>();
+    if (engine::Transform* check = transform().findChild("Check")) _check = &check->object();
+    if (engine::Object* check = _check.get()) check->setActive(false);
+}
+
+void UIGoalCounter::onEnable() { _onCheck = Garden::OnFinishStartCheck.subscribe([this] { OnCheck(); }); }
+
+void UIGoalCounter::onDisable() { _onCheck.reset(); }
+
+void UIGoalCounter::onStart() {
+    const Garden* garden = Garden::_instance.get();
+    _goal = garden ? garden->GetGoalForColor(Color) : 0;
+    // Not a goal of this level: hidden, and (disabled) no longer listening.
+    if (_goal <= 0) object().setActive(false);
+    if (engine::Text* text = _text.get()) text->setText(std::to_string(_goal));
+}
+
+bool UIGoalCounter::Checked() const {
+    const engine::Object* check = _check.get();
+    return check && check->activeSelf();
+}
+
+void UIGoalCounter::OnCheck() {
+    if (_busy) return;
+    const Garden* garden = Garden::_instance.get();
+    const int matched = garden ? garden->GetColorPopNum(Color) : 0;
+    if (_lastCheck >= matched) return;
+    if (matched < _goal) {
+        _busy = true;
+        engine::Handle<engine::Text> text = _text;
+        const int goal = _goal;
+        engine::Engine::current()
+            .tweens()
+            .value(
+                _lastCheck, matched, 1.0f,
+                [text, goal](int x) {
+                    if (engine::Text* t = text.get()) t->setText(std::to_string(goal - x));
+                },
+                object().handle())
+            .onComplete([this, matched] {
+                _lastCheck = matched;
+                _busy = false;
+            });
+        return;
+    }
+    _lastCheck = matched;
+    if (engine::Object* check = _check.get()) check->setActive(true);
+    if (engine::Text* text = _text.get()) text->object().setActive(false);
+    if (engine::Image* image = _image.get()) {
+        engine::Color c = image->color();
+        c.a = 0.65f;
+        image->setColor(c);
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Signal.h"
+#include "garden/GoalColor.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+// How many crops of one goal colour are still to be matched. It counts down
+// after each move and turns into a check mark when the goal is met.
+class UIGoalCounter : public engine::Component {
+public:
+    GoalColor Color = GoalColor::All;  // set in the scene
+
+    // Read-outs for the automation snapshot.
+    bool Checked() const;
+    int Goal() const { return _goal; }
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+
+private:
+    void OnCheck();
+
+    engine::Handle<engine::Text> _text;
+    engine::Handle<engine::Image> _image;
+    engine::Handle<engine::Object> _check;
+    int _goal = 0;
+    int _lastCheck = 0;
+    bool _busy = false;
+    engine::Subscription _onCheck;
+};

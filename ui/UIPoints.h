@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/MathUtil.h"
+
+namespace engine {
+class CanvasGroup;
+class Text;
+}  // namespace engine
+
+// A short-lived world-space label ("+3" in the crop's colour) that fades in
+// above a grown crop, shrinks, rises and destroys itself.
+class UIPoints : public engine::Component {
+public:
+    engine::Handle<engine::Text> Label;          // set in the template
+    engine::Handle<engine::CanvasGroup> Canvas;  // set in the template
+
+    void Show(const std::string& text, const engine::Color& color);
+
+protected:
+    void onCreate() override;
+
+private:
+    void Exit();
+};
