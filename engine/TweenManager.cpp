@@ -583,6 +583,7 @@ void TweenManager::apply(Slot& s, std::uint32_t index, Object* target, int loop,
             break;
         }
         case Kind::Value:
+        case Kind::Fade:
         case Kind::Sequence: break;
     }
 }
