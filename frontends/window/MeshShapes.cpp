@@ -124,7 +124,11 @@ void addCylinder(Builder& b, float bottomRadius, float topRadius, int segments) 
     }
     for (int j = 0; j < segments; ++j) {
         std::uint32_t t0 = base + 2 * static_cast<std::uint32_t>(j), b0 = t0 + 1, t1 = t0 + 2, b1 = t0 + 3;
-        b.quad(t0, t1, b1, b0);
+        if (topRadius > 0.0f) {
+            b.quad(t0, t1, b1, b0);
+        } else {
+            b.triangle(t0, b1, b0);  // a cone's tip: the top edge has no length
+        }
     }
     auto cap = [&](float y, float radius, float ny) {
         if (radius <= 0.0f) return;
