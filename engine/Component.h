@@ -36,7 +36,8 @@ public:
     void destroy();
 
     // Calls `action` after `delay` seconds of game time, identified by `name`
-    // so it can be cancelled. Pending calls die with the component.
+    // so it can be cancelled. Pending calls die with the component, from the
+    // moment it (or its object) is destroyed.
     void invoke(std::string name, float delay, std::function<void()> action);
     void cancelInvoke(std::string_view name);
     void cancelInvoke();

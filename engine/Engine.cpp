@@ -49,7 +49,8 @@ void Engine::loadScene(const std::string& name) {
         logError("scene \"" + name + "\" is not registered; staying in \"" + scene_->name() + "\"");
         return;
     }
-    if (scene_->name().empty() && scene_->objects().empty()) {
+    // Inside a frame the scene being walked must not vanish under the walk.
+    if (!inFrame_ && scene_->name().empty() && scene_->objects().empty()) {
         loadSceneNow(name);
         return;
     }
@@ -85,6 +86,8 @@ void Engine::keepAcrossLoads(Object& object) {
         return;
     }
     persistent_->adopt(object);
+    // Its components may have missed this frame's start pass in their old scene.
+    startsPending_ = true;
 }
 
 // ---------------------------------------------------------------- frame
@@ -96,21 +99,25 @@ void Engine::step(float dt) {
     dt = std::min(dt, time_.maximumDeltaTime);
     time_.deltaTime = dt;
     time_.time += dt;
+    inFrame_ = true;
 
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->frameStart();
+    forEachSystem([](EngineSystem& s) { s.frameStart(); });
     runStarts();
     runFixedSteps(dt);
     runStarts();  // components made by physics notifications start before their first update
     runUpdates();
     tweens_->update(dt);
-    runDelayedCalls(dt);
+    runDelayedCalls();
     runLateUpdates();
     finishDestructions();
+    persistent_->compactComponents();
+    scene_->compactComponents();
+    inFrame_ = false;
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         loadSceneNow(pendingScene_);
     }
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->frameEnd();
+    forEachSystem([](EngineSystem& s) { s.frameEnd(); });
     ++time_.frameCount;
 }
 
@@ -118,6 +125,16 @@ void Engine::run(double seconds, float frameDt) {
     if (frameDt <= 0.0f) return;
     const auto frames = static_cast<std::int64_t>(std::llround(seconds / frameDt));
     for (std::int64_t i = 0; i < frames; ++i) step(frameDt);
+}
+
+template <class Fn>
+void Engine::forEachSystem(Fn&& fn) {
+    // Index loop: a hook may add systems (called from this pass on) or remove them.
+    ++systemPasses_;
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i]) fn(*systems_[i]);
+    }
+    if (--systemPasses_ == 0) std::erase(systems_, nullptr);
 }
 
 template <class Fn>
@@ -132,6 +149,9 @@ void Engine::forEachComponent(Fn&& fn) {
 }
 
 void Engine::runStarts() {
+    if (!startsPending_) return;
+    // Components enabled by these onStart hooks set the flag again for the next pass.
+    startsPending_ = false;
     forEachComponent([](Component& c) {
         if (!c.started_) {
             c.started_ = true;
@@ -153,7 +173,7 @@ void Engine::runFixedSteps(float dt) {
         forEachComponent([](Component& c) {
             if (c.started_) c.onFixedUpdate();
         });
-        for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->physicsStep(time_.fixedDeltaTime);
+        forEachSystem([this](EngineSystem& s) { s.physicsStep(time_.fixedDeltaTime); });
     }
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
@@ -203,6 +223,7 @@ void Engine::createAndEnable(Component& c) {
     }
     if (c.enabled_ && !c.active_ && !c.destroying_ && c.object().activeInHierarchy()) {
         c.active_ = true;
+        startsPending_ = startsPending_ || !c.started_;
         c.onEnable();
     }
 }
@@ -210,6 +231,7 @@ void Engine::createAndEnable(Component& c) {
 void Engine::enableComponent(Component& c) {
     if (c.created_ && c.enabled_ && !c.active_ && c.object().activeInHierarchy()) {
         c.active_ = true;
+        startsPending_ = startsPending_ || !c.started_;
         c.onEnable();
     }
 }
@@ -283,18 +305,22 @@ void Engine::destroyNow(Component& component) {
     Object& owner = component.object();
     Scene& scene = owner.scene();
     std::replace(scene.components_.begin(), scene.components_.end(), &component, (Component*)nullptr);
+    scene.hasGaps_ = true;
     scene.compactComponents();
     std::erase_if(owner.components_, [&](const auto& p) { return p.get() == &component; });
 }
 
 // ---------------------------------------------------------------- delayed calls
 
+// Due times are absolute game times: a call scheduled inside a frame waits its
+// full delay from that frame on, like one scheduled between frames.
 void Engine::scheduleCall(Component& owner, std::string name, float delay, std::function<void()> action) {
-    calls_.push_back({Handle<Component>(&owner), {}, std::move(name), std::max(delay, 0.0f), std::move(action)});
+    calls_.push_back({Handle<Component>(&owner), {}, std::move(name), time_.time + std::max(delay, 0.0f),
+                      std::move(action)});
 }
 
 void Engine::scheduleDestroy(Object& object, float delay) {
-    calls_.push_back({{}, object.handle(), {}, std::max(delay, 0.0f), {}});
+    calls_.push_back({{}, object.handle(), {}, time_.time + std::max(delay, 0.0f), {}});
 }
 
 void Engine::cancelCalls(const Component& owner, std::string_view name) {
@@ -315,18 +341,23 @@ bool Engine::hasCall(const Component& owner, std::string_view name) const {
     });
 }
 
-void Engine::runDelayedCalls(float dt) {
+void Engine::runDelayedCalls() {
+    // Frame times add up in float steps; this tolerance keeps a 1 s call on 60
+    // frames of 1/60 s from slipping to frame 61.
+    constexpr double kTolerance = 1e-5;
     // Calls scheduled while these run wait for the next frame.
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) {
         DelayedCall& call = calls_[i];
         const bool isDestroy = call.target.id().generation != 0;
-        if (!isDestroy && (!call.action || !call.owner)) {
-            call.action = nullptr;  // cancelled, or its component is gone
-            continue;
+        if (!isDestroy) {
+            const Component* owner = call.owner.get();
+            if (!call.action || !owner || owner->isDestroying() || owner->object().isDestroying()) {
+                call.action = nullptr;  // cancelled, or its component is gone or going
+                continue;
+            }
         }
-        call.remaining -= dt;
-        if (call.remaining > 1e-6f) continue;
+        if (time_.time + kTolerance < call.due) continue;
         if (isDestroy) {
             if (Object* o = call.target.get()) o->destroy();
             call.target.reset();
@@ -345,6 +376,10 @@ void Engine::addSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(EngineSystem* system) {
+    // A removed system is never called again, even later in the pass that removed it.
+    std::replace(systems_.begin(), systems_.end(), system, static_cast<EngineSystem*>(nullptr));
+    if (systemPasses_ == 0) std::erase(systems_, nullptr);
+}
 
 }  // namespace engine

@@ -61,7 +61,8 @@ public:
     // Scenes.
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(const std::string& name) const;
-    // Loads at the end of the current frame (at once when no scene is loaded yet).
+    // Loads at the end of the current frame (at once, outside a frame, when no
+    // scene is loaded yet).
     void loadScene(const std::string& name);
     Scene& scene() { return *scene_; }
     Scene& persistentScene() { return *persistent_; }
@@ -118,7 +119,7 @@ private:
         Handle<Component> owner;
         Handle<Object> target;  // for delayed destruction
         std::string name;
-        float remaining;
+        double due;  // game time it fires at
         std::function<void()> action;
     };
 
@@ -134,7 +135,7 @@ private:
     void runFixedSteps(float dt);
     void runUpdates();
     void runLateUpdates();
-    void runDelayedCalls(float dt);
+    void runDelayedCalls();
     void finishDestructions();
     void destroyNow(Object& object);
     void destroyNow(Component& component);
@@ -142,6 +143,8 @@ private:
     void loadSceneNow(const std::string& name);
     template <class Fn>
     void forEachComponent(Fn&& fn);
+    template <class Fn>
+    void forEachSystem(Fn&& fn);
 
     static Engine* current_;
 
@@ -160,8 +163,12 @@ private:
     std::function<void()> startupHook_;
     bool startupDone_ = false;
     double fixedAccumulator_ = 0.0;
+    // Set when a component that never started is enabled: most frames start nothing.
+    bool startsPending_ = false;
+    bool inFrame_ = false;  // between the start of step() and its scene load
 
-    std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> systems_;  // nullptr: removed during a pass
+    int systemPasses_ = 0;
     std::vector<std::vector<Component*>> constructionScopes_;
     std::vector<DelayedCall> calls_;
     std::vector<Handle<Object>> destroyObjects_;

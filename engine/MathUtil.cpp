@@ -33,9 +33,11 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     // m[col][row]
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    const float cosX = std::hypot(m[0][1], m[1][1]);
+    // atan2 keeps pitch precise near +-90 degrees, where asin is flat.
+    const float x = std::atan2(sinX, cosX);
     float y, z;
-    if (std::abs(sinX) < 0.9999f) {
+    if (cosX > 1e-3f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

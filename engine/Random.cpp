@@ -1,5 +1,6 @@
 #include "engine/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -31,7 +32,11 @@ float Random::value() {
 }
 
 float Random::range(float min, float max) {
-    return min + (max - min) * value();
+    const float t = value();
+    // min + (max - min) * 1 can round past max; the ends are exact instead.
+    if (t >= 1.0f) return max;
+    const float v = min + (max - min) * t;
+    return std::clamp(v, std::min(min, max), std::max(min, max));
 }
 
 glm::vec3 Random::onUnitSphere() {

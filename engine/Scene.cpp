@@ -54,7 +54,6 @@ void Scene::adopt(Object& object) {
         o->scene_ = this;
         for (auto& c : o->components_) components_.push_back(c.get());
     }
-    from.compactComponents();
 }
 
 std::unique_ptr<Object> Scene::release(Object& object) {
@@ -66,6 +65,7 @@ std::unique_ptr<Object> Scene::release(Object& object) {
     }
     std::erase(order_, &object);
     for (auto& c : object.components_) std::replace(components_.begin(), components_.end(), c.get(), (Component*)nullptr);
+    hasGaps_ = true;
     return out;
 }
 
@@ -78,6 +78,10 @@ void Scene::erase(Object& object) {
     // `doomed` frees the object and its components here.
 }
 
-void Scene::compactComponents() { std::erase(components_, nullptr); }
+void Scene::compactComponents() {
+    if (!hasGaps_) return;
+    std::erase(components_, nullptr);
+    hasGaps_ = false;
+}
 
 }  // namespace engine

@@ -52,6 +52,8 @@ private:
     // Frees an object that the engine has finished destroying.
     void erase(Object& object);
     void registerComponent(Component& component) { components_.push_back(&component); }
+    // Drops the gaps that releases leave; only between frame passes, since the
+    // engine walks components_ by index while hooks may move objects away.
     void compactComponents();
 
     Engine* engine_;
@@ -60,6 +62,7 @@ private:
     std::vector<Object*> order_;
     // Every component in this scene in the order it was added: the update order.
     std::vector<Component*> components_;
+    bool hasGaps_ = false;
 };
 
 template <class T>

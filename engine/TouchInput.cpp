@@ -4,11 +4,16 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/Screen.h"
+
 namespace engine {
 
 float Finger::distanceMoved() const { return glm::length(screenPosition - startScreenPosition); }
 
 TouchInput::TouchInput() = default;
+
+// Three percent of the screen height: forgiving on a phone, still tells a drag from a tap.
+float TouchInput::tapDistance() { return 0.03f * Screen::height(); }
 
 void TouchInput::fingerDown(int id, const glm::vec2& position) { queue_.push_back({Kind::Down, id, position}); }
 

@@ -11,8 +11,7 @@
 namespace engine {
 
 // One finger on the screen (or the mouse while its button is held). Positions
-// are pixels of the logical screen (TouchInput::screenSize), origin top left,
-// y down.
+// are screen pixels (Screen::size()), origin top left, y down.
 struct Finger {
     int id = 0;
     glm::vec2 screenPosition{0.0f};
@@ -32,11 +31,6 @@ class TouchInput final : public EngineSystem {
 public:
     TouchInput();
 
-    // The logical screen the positions refer to; the reference portrait screen is 720 x 1280.
-    static constexpr glm::vec2 kReferenceScreen{720.0f, 1280.0f};
-    const glm::vec2& screenSize() const { return screenSize_; }
-    void setScreenSize(const glm::vec2& size) { screenSize_ = size; }
-
     // Queue events (front-ends, automation, tests).
     void fingerDown(int id, const glm::vec2& position);
     void fingerMove(int id, const glm::vec2& position);
@@ -47,9 +41,9 @@ public:
     const std::vector<Finger>& fingers() const { return fingers_; }
     const Finger* finger(int id) const;
 
-    // A press shorter than this that moved less than kTapDistance is a tap.
+    // A press shorter than this that moved less than tapDistance() is a tap.
     static constexpr float kTapTime = 0.25f;
-    float tapDistance() const { return 0.03f * screenSize_.y; }
+    static float tapDistance();
 
     Signal<const Finger&> fingerWentDown;
     Signal<const Finger&> fingerMoved;
@@ -66,7 +60,6 @@ private:
     };
     Finger* find(int id);
 
-    glm::vec2 screenSize_ = kReferenceScreen;
     std::deque<Event> queue_;
     std::vector<Finger> fingers_;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/Component.h"
+#include "engine/Screen.h"
+#include "engine/Signal.h"
+
+namespace engine {
+
+// A clickable interface element; its area is the RectTransform on its object.
+// Front-ends find the button under a finger with UIHitTest and click it.
+class Button : public Component {
+public:
+    Signal<> clicked;
+
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool interactable) { interactable_ = interactable; }
+
+    // Active and enabled, interactable, and no canvas group above refuses
+    // interaction or is fully transparent.
+    bool acceptsClicks() const;
+    // True when the button accepts clicks and its screen rectangle under a
+    // screen-space canvas contains the point (pixels, top-left origin).
+    bool hitTest(glm::vec2 screenPoint, glm::vec2 screenSize = Screen::size()) const;
+    // Raises `clicked` if the button accepts clicks; returns whether it did.
+    bool click();
+
+private:
+    bool interactable_ = true;
+};
+
+}  // namespace engine

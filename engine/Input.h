@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+
+// The active device's two-axis direction control: keyboard arrows, a
+// gamepad stick or the on-screen stick, whichever the front-end feeds.
+struct DirectionInput {
+    float x = 0.0f;        // right positive, -1..1
+    float y = 0.0f;        // up positive, -1..1
+    bool pressed = false;  // the control is being held
+};
+
+// Process-wide input values. Front-ends write them once per frame before
+// stepping the engine; tests set them directly.
+class Input {
+public:
+    static const DirectionInput& direction() { return direction_; }
+    // Each axis is clamped to -1..1; a non-finite axis reads as 0.
+    static void setDirection(DirectionInput value);
+    // Centred and released (also resets the gyroscope reading).
+    static void reset();
+
+private:
+    static inline DirectionInput direction_{};
+};
+
+}  // namespace engine
