@@ -4,25 +4,11 @@
 #include <cmath>
 
 #include <glm/common.hpp>
-#include <glm/vec2.hpp>
 
 namespace frontend {
 
 ScreenMapping::ScreenMapping(glm::vec2 windowSize, glm::vec2 drawableSize)
-    : window_(glm::max(windowSize, glm::vec2(1.0f))), drawable_(glm::max(drawableSize, glm::vec2(1.0f))) {
-    // Uniform scale that fits the reference into the window; the free
-    // direction takes the extra room.
-    float scale = std::min(window_.x / kReference.x, window_.y / kReference.y);
-    logical_ = window_ / scale;
-}
-
-glm::vec2 ScreenMapping::windowToLogical(glm::vec2 windowPoint) const {
-    return windowPoint * (logical_ / window_);
-}
-
-glm::vec2 ScreenMapping::logicalToWindow(glm::vec2 logicalPoint) const {
-    return logicalPoint * (window_ / logical_);
-}
+    : window_(glm::max(windowSize, glm::vec2(1.0f))), drawable_(glm::max(drawableSize, glm::vec2(1.0f))) {}
 
 glm::ivec2 ScreenMapping::fitWindow(glm::ivec2 preferred, glm::ivec2 available) {
     if (available.x <= 0 || available.y <= 0) return preferred;

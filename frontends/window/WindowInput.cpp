@@ -1,12 +1,17 @@
 #include "frontends/window/WindowInput.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <SDL.h>
 #include <glm/geometric.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Gyroscope.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/TouchInput.h"
 #include "frontends/window/GameWindow.h"
 
@@ -47,7 +52,7 @@ void WindowInput::openDevices() {
 
 void WindowInput::setMapping(const ScreenMapping& mapping) {
     mapping_ = mapping;
-    engine_.touch().setScreenSize(mapping_.logicalSize());
+    engine::Screen::setSize(mapping_.screenSize());
 }
 
 void WindowInput::setPaused(bool paused) {
@@ -93,36 +98,36 @@ void WindowInput::handle(const SDL_Event& event) {
             // Touch screens also send mouse events; the finger events carry those.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || paused_) break;
             mouseDown_ = true;
-            touch.fingerDown(kMouseFinger, mapping_.windowToLogical({static_cast<float>(event.button.x),
-                                                                     static_cast<float>(event.button.y)}));
+            touch.fingerDown(kMouseFinger, glm::vec2{static_cast<float>(event.button.x),
+                                                                     static_cast<float>(event.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            touch.fingerMove(kMouseFinger, mapping_.windowToLogical({static_cast<float>(event.motion.x),
-                                                                     static_cast<float>(event.motion.y)}));
+            touch.fingerMove(kMouseFinger, glm::vec2{static_cast<float>(event.motion.x),
+                                                                     static_cast<float>(event.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-            touch.fingerMove(kMouseFinger, mapping_.windowToLogical({static_cast<float>(event.button.x),
-                                                                     static_cast<float>(event.button.y)}));
+            touch.fingerMove(kMouseFinger, glm::vec2{static_cast<float>(event.button.x),
+                                                                     static_cast<float>(event.button.y)});
             touch.fingerUp(kMouseFinger);
             mouseDown_ = false;
             break;
         case SDL_FINGERDOWN: {
             if (paused_) break;
             int id = touchFinger(event.tfinger.fingerId, true);
-            touch.fingerDown(id, mapping_.normalizedToLogical({event.tfinger.x, event.tfinger.y}));
+            touch.fingerDown(id, mapping_.normalizedToScreen({event.tfinger.x, event.tfinger.y}));
             break;
         }
         case SDL_FINGERMOTION: {
             int id = touchFinger(event.tfinger.fingerId, false);
-            if (id >= 0) touch.fingerMove(id, mapping_.normalizedToLogical({event.tfinger.x, event.tfinger.y}));
+            if (id >= 0) touch.fingerMove(id, mapping_.normalizedToScreen({event.tfinger.x, event.tfinger.y}));
             break;
         }
         case SDL_FINGERUP: {
             int id = touchFinger(event.tfinger.fingerId, false);
             if (id < 0) break;
-            touch.fingerMove(id, mapping_.normalizedToLogical({event.tfinger.x, event.tfinger.y}));
+            touch.fingerMove(id, mapping_.normalizedToScreen({event.tfinger.x, event.tfinger.y}));
             touch.fingerUp(id);
             touchIds_.erase(event.tfinger.fingerId);
             break;
@@ -156,6 +161,7 @@ void WindowInput::handle(const SDL_Event& event) {
         case SDL_SENSORUPDATE:
             if (gyro_ && event.sensor.which == SDL_SensorGetInstanceID(gyro_)) {
                 rotationRate_ = {event.sensor.data[0], event.sensor.data[1], event.sensor.data[2]};
+                engine::Gyroscope::instance().setReading(rotationRate_, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             }
             break;
         case SDL_WINDOWEVENT:
@@ -190,6 +196,12 @@ void WindowInput::handle(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void WindowInput::publish() const {
+    const glm::vec2 d = direction();
+    const bool held = std::any_of(std::begin(keys_), std::end(keys_), [](bool k) { return k; }) || stick_ != glm::vec2(0.0f);
+    engine::Input::setDirection({d.x, d.y, held});
 }
 
 glm::vec2 WindowInput::direction() const {

@@ -22,7 +22,7 @@ namespace frontend {
 class GameWindow;
 
 // Turns SDL events into the engine's input: the mouse (left button held) and
-// touch fingers become fingers in logical screen pixels, arrows/WASD and a
+// touch fingers become fingers in screen units (window coordinates), arrows/WASD and a
 // gamepad's left stick a direction, the gyroscope a rotation rate; losing
 // focus or going to the background pauses the engine clock.
 class WindowInput {
@@ -48,6 +48,8 @@ public:
     const ScreenMapping& mapping() const { return mapping_; }
     void setMapping(const ScreenMapping& mapping);
 
+    // Writes the direction to engine::Input (once per frame, before the step).
+    void publish() const;
     // x right, y up, length at most 1: the keyboard wins over the stick.
     glm::vec2 direction() const;
     // Radians per second about the device's x, y, z (zero without a gyroscope).

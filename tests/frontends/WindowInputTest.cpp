@@ -5,8 +5,13 @@
 #include <SDL.h>
 
 #include "WindowTestSupport.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/TouchInput.h"
+#include "frontends/window/InterfaceClicks.h"
 #include "frontends/window/WindowInput.h"
 
 namespace {
@@ -43,45 +48,59 @@ void pumpInto(WindowInput& input) {
     while (SDL_PollEvent(&e)) input.handle(e);
 }
 
-TEST(WindowInput, ResizedWindowsStillMapClicksToReferencePixels) {
+TEST(WindowInput, ResizedWindowsKeepButtonsUnderTheClicksThatHitThem) {
     auto& gl = OffscreenGl::get();
     ASSERT_TRUE(gl.ok());
     engine::Engine engine;
     WindowInput input(engine, gl.window.get());
+    frontend::InterfaceClicks clicks(engine);
+
+    // A 200 x 100 reference-pixel button in the middle of a fitted canvas.
+    auto& canvasObject = engine.scene().createObject("Canvas");
+    canvasObject.addComponent<engine::Canvas>();
+    auto& buttonObject = engine.scene().createObject("Button", &canvasObject);
+    auto& rt = buttonObject.addComponent<engine::RectTransform>();
+    rt.setSizeDelta({200, 100});
+    auto& button = buttonObject.addComponent<engine::Button>();
+    int clicked = 0;
+    auto sub = button.clicked.subscribe([&] { ++clicked; });
 
     struct Case {
         int width, height;
-        glm::ivec2 click;
-        glm::vec2 logicalSize;
-        glm::vec2 expected;
+        glm::ivec2 inside, outside;  // window coordinates
     };
-    // Narrower or wider than the reference, the fitting side stays 720 or 1280.
     const Case cases[] = {
-        {720, 1280, {360, 640}, {720, 1280}, {360, 640}},
-        {360, 640, {180, 600}, {720, 1280}, {360, 1200}},
-        {1280, 720, {640, 360}, {1280.0f * 1280.0f / 720.0f, 1280}, {1280.0f * 640.0f / 720.0f, 640}},
-        {720, 1600, {720, 1600}, {720, 1600}, {720, 1600}},
+        {720, 1280, {360 + 95, 640}, {360 + 105, 640}},
+        {360, 640, {180 + 47, 320 + 24}, {180 + 53, 320}},
+        {1280, 720, {640 + 55, 360}, {640 + 58, 360}},  // scale 720 / 1280: the button is 112.5 wide
+        {720, 1600, {360, 800 + 48}, {360, 800 + 52}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         SDL_SetWindowSize(gl.window->sdl(), c.width, c.height);
         pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, c.width, c.height);
-        pushMouse(SDL_MOUSEBUTTONDOWN, c.click.x, c.click.y);
         pumpInto(input);
-        engine.touch().applyQueued();
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        EXPECT_NEAR(engine.touch().screenSize().x, c.logicalSize.x, 0.5f);
-        EXPECT_NEAR(engine.touch().screenSize().y, c.logicalSize.y, 0.5f);
-        const engine::Finger* f = engine.touch().finger(WindowInput::kMouseFinger);
-        ASSERT_NE(f, nullptr);
-        EXPECT_NEAR(f->screenPosition.x, c.expected.x, 0.5f);
-        EXPECT_NEAR(f->screenPosition.y, c.expected.y, 0.5f);
-        pushMouse(SDL_MOUSEBUTTONUP, c.click.x, c.click.y);
-        pumpInto(input);
-        engine.touch().applyQueued();
-        EXPECT_EQ(engine.touch().finger(WindowInput::kMouseFinger), nullptr);
+        EXPECT_EQ(engine::Screen::size(), glm::vec2(c.width, c.height));
+        const int before = clicked;
+        for (glm::ivec2 p : {c.inside, c.outside}) {
+            pushMouse(SDL_MOUSEBUTTONDOWN, p.x, p.y);
+            pushMouse(SDL_MOUSEBUTTONUP, p.x, p.y);
+            pumpInto(input);
+            engine.step(0.02f);
+        }
+        EXPECT_EQ(clicked, before + 1);
     }
+    // Pressed on the button, released off it: no click.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 360, 800);
+    pushMouse(SDL_MOUSEMOTION, 360, 1000);
+    pushMouse(SDL_MOUSEBUTTONUP, 360, 1000);
+    pumpInto(input);
+    engine.step(0.02f);
+    EXPECT_EQ(clicked, 4);
+    EXPECT_EQ(clicks.clicks(), 4);
     SDL_SetWindowSize(gl.window->sdl(), 720, 1280);
     gl.window->refreshSize();
+    engine::Screen::reset();
 }
 
 TEST(WindowInput, TouchFingersAndMouseDragBecomeEngineFingers) {
