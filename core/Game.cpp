@@ -1,1 +1,0 @@
-// The game library's anchor: every other game source joins it from its folder.

@@ -1,0 +1,5 @@
+#include "core/GameLoader.h"
+
+#include "core/GameBase.h"
+
+void GameLoader::onStart() { GameBase::LoadLevel(); }

@@ -1,0 +1,5 @@
+#include "garden/Garden.h"
+
+engine::Handle<Garden> Garden::_instance;
+
+void Garden::onCreate() { _instance = this; }
