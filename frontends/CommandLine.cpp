@@ -31,12 +31,17 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.headless = true;
             continue;
         }
+        if (flag == "--endless" || flag == "--fullscreen" || flag == "--automation") {
+            (flag == "--endless" ? o.endless : flag == "--fullscreen" ? o.fullscreen : o.automation) = true;
+            continue;
+        }
         if (flag == "--help" || flag == "-h") {
             o.help = true;
             continue;
         }
         const bool takesValue =
-            flag == "--scene" || flag == "--seconds" || flag == "--seed" || flag == "--data-dir" || flag == "--level";
+            flag == "--scene" || flag == "--seconds" || flag == "--seed" || flag == "--data-dir" || flag == "--level" ||
+                                flag == "--screenshot" || flag == "--frames";
         if (!takesValue) {
             result.error = "unknown flag \"" + flag + "\"";
             return result;
@@ -66,6 +71,14 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             if (!parseNumber(value, level) || level < 0)
                 result.error = "--level wants a level number, 0 or more; got \"" + value + "\"";
             o.level = level;
+        } else if (flag == "--screenshot") {
+            if (value.empty()) result.error = "--screenshot needs a file name";
+            o.screenshot = value;
+        } else if (flag == "--frames") {
+            int frames = 0;
+            if (!parseNumber(value, frames) || frames < 1)
+                result.error = "--frames wants a number of frames, 1 or more; got \"" + value + "\"";
+            o.frames = frames;
         }
         if (!result.ok()) return result;
     }
@@ -74,7 +87,12 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::usage() {
     return "usage: harvestday [flags]\n"
-           "  --headless        run without a window (the only mode today)\n"
+           "  --headless        run without a window for --seconds of game time\n"
+           "  --fullscreen      start the window full screen (F11 toggles)\n"
+           "  --automation      fixed 1/60 s frames without vertical sync (repeatable runs)\n"
+           "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it)\n"
+           "  --frames N        render N frames, then exit\n"
+           "  --endless         play the garden in endless mode\n"
            "  --scene NAME      scene to start in (default: start)\n"
            "  --seconds S       game time to run, in seconds (default: 5)\n"
            "  --seed N          seed of the game's random draws\n"

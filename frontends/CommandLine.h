@@ -14,6 +14,12 @@ struct RunOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
     std::optional<int> level;  // stored before the game starts
+    bool endless = false;      // start the puzzle in endless mode
+    // Window mode.
+    bool fullscreen = false;
+    bool automation = false;   // fixed 1/60 s frames, no vertical sync: runs repeat exactly
+    std::optional<std::string> screenshot;  // PNG of the last frame
+    std::optional<int> frames;              // frames to render before exiting
 };
 
 // Parses the flags; an unknown flag, a missing or malformed value is an error

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioOutput.h"
+
 namespace frontend {
 
 // Mono samples at the device rate, shared by every voice that plays them.
@@ -13,12 +15,12 @@ using SampleBuffer = std::shared_ptr<const std::vector<float>>;
 
 // Sound output through SDL: voices of short clips mixed into one stereo
 // stream. Without an audio device it stays closed and plays nothing.
-class SdlAudio {
+class SdlAudio final : public engine::AudioOutput {
 public:
     static constexpr int kSampleRate = 48000;
 
     SdlAudio() = default;
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
@@ -27,7 +29,12 @@ public:
     void close();
     bool isOpen() const { return device_ != 0; }
 
-    void play(SampleBuffer samples, float volume = 1.0f, float pan = 0.0f);
+    void play(SampleBuffer samples, float volume = 1.0f, float pan = 0.0f, bool loop = false, std::uint64_t voice = 0);
+    // The engine's audio sources play through here; clips become mono
+    // samples at the device rate (synth recipes rendered once per clip).
+    void play(const engine::AudioClip& clip, float volume, bool loop, std::uint64_t voice) override;
+    void stop(std::uint64_t voice) override;
+    static SampleBuffer render(const engine::AudioClip& clip);
     void stopAll();
     // The game's sound switch: muted output keeps running silently.
     void setMuted(bool muted);
@@ -47,7 +54,10 @@ private:
         SampleBuffer samples;
         std::size_t position = 0;
         float left = 1.0f, right = 1.0f;
+        bool loop = false;
+        std::uint64_t id = 0;
     };
+    std::vector<std::pair<std::string, SampleBuffer>> rendered_;  // a few recent clips by name and length
 
     std::uint32_t device_ = 0;
     mutable std::mutex mutex_;

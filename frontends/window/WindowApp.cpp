@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "engine/AudioOutput.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -13,6 +14,8 @@ namespace frontend {
 WindowApp::WindowApp(engine::Engine& engine) : engine_(engine) {}
 
 WindowApp::~WindowApp() {
+    if (engine::AudioOutput::current() == &audio_) engine::AudioOutput::setCurrent(nullptr);
+    clicks_.reset();
     console_.shutdown();
     audio_.close();
     input_.reset();
@@ -49,7 +52,9 @@ WindowOpenResult WindowApp::open(const WindowRunOptions& options) {
     // Optional devices: each may be missing on a desktop.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_InitSubSystem(SDL_INIT_SENSOR);
-    if (options_.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_.open();
+    if (options_.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.open()) {
+        engine::AudioOutput::setCurrent(&audio_);
+    }
 
     window_ = GameWindow::open(options_.window);
     if (!window_) return WindowOpenResult::Failed;
@@ -61,7 +66,13 @@ WindowOpenResult WindowApp::open(const WindowRunOptions& options) {
         if (paused) audio_.stopAll();
         if (onPause) onPause(paused);
     };
+    clicks_ = std::make_unique<InterfaceClicks>(engine_);
     console_.init(window_->sdl(), window_->glContext());
+    if (!buildFrame) {
+        buildFrame = [this](FrameDrawList& list, const ScreenMapping& mapping) {
+            sceneRenderer_.build(engine_, mapping.screenSize(), mapping.pixelRatio(), list);
+        };
+    }
     timer_ = FrameTimer();
     return WindowOpenResult::Opened;
 }
@@ -114,6 +125,8 @@ bool WindowApp::frame() {
     while (SDL_PollEvent(&event)) handleEvent(event);
     if (quit_) return false;
     applyApplicationSettings();
+    input_->publish();
+    if (soundOn) audio_.setMuted(!soundOn());
 
     const double real = timer_.tick();
     const float dt = options_.fixedStep ? 1.0f / 60.0f : static_cast<float>(real);

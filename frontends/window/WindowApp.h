@@ -8,7 +8,9 @@
 #include "frontends/window/FrameTimer.h"
 #include "frontends/window/GameWindow.h"
 #include "frontends/window/GlRenderer.h"
+#include "frontends/window/InterfaceClicks.h"
 #include "frontends/window/LogConsole.h"
+#include "frontends/window/SceneRenderer.h"
 #include "frontends/window/SdlAudio.h"
 #include "frontends/window/WindowInput.h"
 
@@ -49,9 +51,11 @@ public:
     // Frames until done; the process exit code.
     int run();
 
-    // Fills a frame's draw list from the engine (the scene renderer); the
-    // window draws only a cleared background without it.
+    // Fills a frame's draw list; by default the scene renderer reads the scenes.
     std::function<void(FrameDrawList&, const ScreenMapping&)> buildFrame;
+    // Asked every frame whether sound is on (the game's sound switch).
+    std::function<bool()> soundOn;
+    SceneRenderer& sceneRenderer() { return sceneRenderer_; }
     // Told when the game goes to the background (true) and returns (false).
     std::function<void(bool)> onPause;
 
@@ -75,6 +79,8 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<WindowInput> input_;
     LogConsole console_;
+    SceneRenderer sceneRenderer_;
+    std::unique_ptr<InterfaceClicks> clicks_;
     SdlAudio audio_;
     FrameTimer timer_;
     FrameDrawList drawList_;
