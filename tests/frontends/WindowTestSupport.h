@@ -21,9 +21,11 @@ struct OffscreenGl {
     std::unique_ptr<frontend::GameWindow> window;
     std::unique_ptr<frontend::GlRenderer> renderer;
 
+    // Never torn down: closing the last GL window unloads Mesa's driver, whose
+    // own allocations the leak checker would then report.
     static OffscreenGl& get() {
-        static OffscreenGl gl;
-        return gl;
+        static OffscreenGl* gl = new OffscreenGl();
+        return *gl;
     }
     bool ok() const { return window && renderer; }
 
