@@ -31,21 +31,18 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.headless = true;
             continue;
         }
+        if (flag == "--endless" || flag == "--fullscreen" || flag == "--automation") {
+            (flag == "--endless" ? o.endless : flag == "--fullscreen" ? o.fullscreen : o.automation) = true;
+            continue;
+        }
         if (flag == "--help" || flag == "-h") {
             o.help = true;
             continue;
         }
-        if (flag == "--endless") {
-            o.endless = true;
-            continue;
-        }
-        if (flag == "--automation") {
-            o.automation = true;
-            continue;
-        }
         const bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--seed" ||
                                 flag == "--data-dir" || flag == "--level" || flag == "--autoplay" ||
-                                flag == "--balance" || flag == "--seeds";
+                                flag == "--balance" || flag == "--seeds" || flag == "--screenshot" ||
+                                flag == "--frames";
         if (!takesValue) {
             result.error = "unknown flag \"" + flag + "\"";
             return result;
@@ -92,6 +89,14 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 !parseNumber(value.substr(dash + 1), last) || first < 0 || last < first)
                 result.error = "--balance wants levels FIRST-LAST (counted from 0), e.g. 0-11; got \"" + value + "\"";
             o.balance = std::pair{first, last};
+        } else if (flag == "--screenshot") {
+            if (value.empty()) result.error = "--screenshot needs a file name";
+            o.screenshot = value;
+        } else if (flag == "--frames") {
+            int frames = 0;
+            if (!parseNumber(value, frames) || frames < 1)
+                result.error = "--frames wants a number of frames, 1 or more; got \"" + value + "\"";
+            o.frames = frames;
         }
         if (!result.ok()) return result;
     }
@@ -100,7 +105,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::usage() {
     return "usage: harvestday [flags]\n"
-           "  --headless        run without a window (the only mode today)\n"
+           "  --headless        run without a window for --seconds of game time\n"
+           "  --fullscreen      start the window full screen (F11 toggles)\n"
+           "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it)\n"
+           "  --frames N        render N frames, then exit\n"
            "  --scene NAME      scene to start in (default: start)\n"
            "  --seconds S       game time to run, in seconds (default: 5)\n"
            "  --seed N          seed of the game's random draws\n"
@@ -108,7 +116,8 @@ std::string CommandLine::usage() {
            "  --level N         store level N (counted from 0) before the game starts\n"
            "  --endless         start in the endless garden\n"
            "  --automation      scripted play: commands on standard input, one JSON line each on standard output\n"
-           "                    (step SECONDS, down X Y, move X Y, up, press NAME, state, quit)\n"
+           "                    (step SECONDS, down X Y, move X Y, up, press NAME, state, quit);\n"
+           "                    in the window, frames are a fixed 1/60 s so runs repeat\n"
            "  --autoplay N      let the autoplayer play N levels from the stored one; one line per level\n"
            "  --balance A-B     autoplayer win rate and median placements per level A..B (counted from 0)\n"
            "  --seeds N         seeds per level for --balance (default: 10)\n"

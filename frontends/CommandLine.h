@@ -16,10 +16,14 @@ struct RunOptions {
     std::optional<std::string> dataDir;
     std::optional<int> level;  // stored before the game starts
     bool endless = false;      // start in the endless garden instead of the day's level
-    bool automation = false;   // read scripted-play commands from standard input
+    bool automation = false;   // scripted play: commands on standard input (fixed 1/60 s frames in the window)
     std::optional<int> autoplay;  // let the autoplayer play this many levels
     std::optional<std::pair<int, int>> balance;  // autoplayer balance report over these levels (counted from 0)
     int seeds = 10;            // seeds per level for the balance report
+    // Window mode.
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;  // PNG of the last frame
+    std::optional<int> frames;              // frames to render before exiting
 };
 
 // Parses the flags; an unknown flag, a missing or malformed value is an error

@@ -1,12 +1,17 @@
-// The harvestday binary: the game headless (a stretch of game time, scripted
-// play on standard input, the autoplayer or its balance report).
+// The harvestday binary: the game in a window, or headless (a stretch of
+// game time, scripted play on standard input, the autoplayer or its balance
+// report). Without a display the window falls back to the headless autoplayer.
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "core/GameScenes.h"
+#include "core/GameEvents.h"
+#include "core/GameOptions.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "frontends/AutoPlayer.h"
@@ -14,9 +19,14 @@
 #include "frontends/CommandLine.h"
 #include "frontends/GameSession.h"
 
+#if HARVEST_HAS_WINDOW
+#include "frontends/window/WindowApp.h"
+#endif
+
 namespace {
 
 constexpr float kFrameDt = GameSession::kFrameTime;
+constexpr int kFallbackLevels = 3;  // what the headless fallback plays to show the game working
 
 SessionOptions SessionFor(const RunOptions& options) {
     SessionOptions session;
@@ -79,6 +89,80 @@ int RunBalance(const RunOptions& options) {
     return 0;
 }
 
+#if HARVEST_HAS_WINDOW
+// Lines typed into standard input, read on a thread of their own so the
+// window keeps drawing while it waits.
+class CommandReader {
+public:
+    CommandReader()
+        : thread_([this] {
+              std::string line;
+              while (std::getline(std::cin, line)) push(line);
+              push("quit");
+          }) {
+        thread_.detach();  // a blocking read cannot be interrupted; the process ends it
+    }
+    std::vector<std::string> take() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out(lines_.begin(), lines_.end());
+        lines_.clear();
+        return out;
+    }
+
+private:
+    void push(const std::string& line) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+    }
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+    std::thread thread_;
+};
+
+// Returns the exit code, or -1 when no window could be opened.
+int RunWindow(GameSession& session, const RunOptions& options) {
+    engine::Engine& engine = session.engine();
+    frontend::WindowApp window(engine);
+    frontend::WindowRunOptions w;
+    w.window.fullscreen = options.fullscreen;
+    w.fixedStep = options.automation || options.screenshot.has_value();
+    w.window.vsync = !w.fixedStep;
+    w.frames = options.frames.value_or(options.screenshot ? 1 : 0);
+    w.screenshotPath = options.screenshot.value_or("");
+    w.window.hidden = options.screenshot.has_value() && options.frames.has_value();
+    window.soundOn = [] { return GameOptions::Sound(); };
+    window.onPause = [](bool paused) { GameEvents::TrackApplicationPause(paused); };
+
+    std::unique_ptr<Automation> automation;
+    std::unique_ptr<CommandReader> reader;
+    if (options.automation) {
+        // The commands step the game; the window only draws what they leave.
+        w.stepsEngine = false;
+        automation = std::make_unique<Automation>(engine);
+        reader = std::make_unique<CommandReader>();
+        window.beforeFrame = [&] {
+            for (const std::string& line : reader->take()) {
+                std::cout << automation->execute(line) << '\n' << std::flush;
+                if (automation->quitRequested()) window.requestQuit();
+            }
+        };
+    }
+    switch (window.open(w)) {
+        case frontend::WindowOpenResult::Opened: return window.run();
+        case frontend::WindowOpenResult::NoDisplay:
+            std::fputs("harvestday: no display to open a window on; showing the game with the headless autoplayer "
+                       "instead (for the window, run it in a desktop session or under "
+                       "xvfb-run -s \"-screen 0 720x1280x24\").\n",
+                       stderr);
+            return -1;
+        case frontend::WindowOpenResult::Failed:
+            std::fputs("harvestday: the window could not be opened (see the log above); running headless\n", stderr);
+            return -1;
+    }
+    return -1;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,7 +176,6 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
-    if (!options.headless) std::fputs("harvestday: the window is not built yet; running headless\n", stderr);
     if (options.balance) return RunBalance(options);
 
     GameSession session(SessionFor(options));
@@ -102,8 +185,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     session.boot();
+
+    bool fellBack = false;
+    if (!options.headless && !options.autoplay) {
+#if HARVEST_HAS_WINDOW
+        const int code = RunWindow(session, options);
+        if (code >= 0) return code;
+        fellBack = true;
+#else
+        std::fputs("harvestday: built without the window (HARVEST_WINDOW=OFF); showing the game with the headless "
+                   "autoplayer\n",
+                   stderr);
+        fellBack = true;
+#endif
+    }
     if (options.automation) return RunAutomation(engine);
     if (options.autoplay) return RunAutoplay(engine, *options.autoplay);
+    if (fellBack) return RunAutoplay(engine, kFallbackLevels);
 
     engine.run(options.seconds, kFrameDt);
     engine::logInfo("[runner] ran " + std::to_string(engine.time().frameCount) + " frames in scene \"" +

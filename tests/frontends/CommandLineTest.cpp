@@ -32,6 +32,18 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(CommandLine::parse(std::vector<std::string>{"--help"}).options.help);
 }
 
+TEST(CommandLine, ReadsTheWindowFlags) {
+    const auto result = CommandLine::parse(std::vector<std::string>{
+        "--fullscreen", "--automation", "--endless", "--screenshot", "out.png", "--frames", "30"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.options.fullscreen);
+    EXPECT_TRUE(result.options.automation);
+    EXPECT_TRUE(result.options.endless);
+    EXPECT_FALSE(result.options.headless);
+    EXPECT_EQ(result.options.screenshot, "out.png");
+    EXPECT_EQ(result.options.frames, 30);
+}
+
 TEST(CommandLine, BadFlagsSayWhatWasWrong) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--fast"}, "unknown flag \"--fast\""},
@@ -43,6 +55,8 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
         {{"--level", "2x"}, "--level wants a level number, 0 or more; got \"2x\""},
         {{"--level", "-1"}, "--level wants a level number, 0 or more; got \"-1\""},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--frames", "0"}, "--frames wants a number of frames, 1 or more; got \"0\""},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
     };
     for (const auto& [args, error] : cases) {
         const auto result = CommandLine::parse(args);
@@ -53,7 +67,8 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
 
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--level", "--help"})
+    for (const char* flag : {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--level", "--help",
+                             "--fullscreen", "--automation", "--screenshot", "--frames", "--endless"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

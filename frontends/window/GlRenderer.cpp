@@ -1,0 +1,426 @@
+#include "frontends/window/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image_write.h>
+
+#include "engine/Log.h"
+
+namespace frontend {
+
+namespace {
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+void main() {
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+// One directional light with a soft, slightly sky-tinted ambient term.
+const char* kLitFragment = R"(
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uUnlit;
+uniform int uTwoSided;
+out vec4 fragColor;
+void main() {
+    if (uUnlit == 1) { fragColor = uColor; return; }
+    vec3 n = normalize(vNormal);
+    float d = dot(n, -uLightDirection);
+    if (uTwoSided == 1) d = abs(d);
+    d = max(d, 0.0);
+    float sky = 0.85 + 0.15 * n.y;
+    vec3 light = uAmbient * sky + uLightColor * d * 0.7;
+    fragColor = vec4(uColor.rgb * light, uColor.a);
+}
+)";
+
+const char* kFlatVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aFill;
+layout(location = 5) in vec3 aShape;
+uniform mat4 uToClip;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vFill;
+out vec3 vShape;
+void main() {
+    vUv = aUv; vColor = aColor; vLocal = aLocal; vFill = aFill; vShape = aShape;
+    gl_Position = uToClip * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial; -1 is text.
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vFill;
+in vec3 vShape;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float TAU = 6.28318530718;
+void main() {
+    if (vFill.x < -0.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+        return;
+    }
+    float amount = vFill.y;
+    float origin = vFill.z;
+    if (vFill.x > 0.5 && vFill.x < 1.5) {
+        if (origin < 0.5 ? vLocal.x > amount : vLocal.x < 1.0 - amount) discard;
+    } else if (vFill.x > 1.5 && vFill.x < 2.5) {
+        float up = 1.0 - vLocal.y;
+        if (origin < 0.5 ? up > amount : up < 1.0 - amount) discard;
+    } else if (vFill.x > 2.5) {
+        vec2 v = vec2(vLocal.x - 0.5, 0.5 - vLocal.y);
+        vec2 s = origin < 0.5 ? vec2(0.0, -1.0) : origin < 1.5 ? vec2(1.0, 0.0) : origin < 2.5 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
+        float ccw = atan(s.x * v.y - s.y * v.x, dot(s, v));
+        if (ccw < 0.0) ccw += TAU;
+        float angle = vFill.w > 0.5 ? mod(TAU - ccw, TAU) : ccw;
+        if (angle > amount * TAU) discard;
+    }
+    float alpha = vColor.a;
+    if (vShape.z > 0.0) {
+        vec2 halfSize = vShape.xy * 0.5;
+        vec2 q = abs(vLocal * vShape.xy - halfSize) - (halfSize - vec2(vShape.z));
+        float dist = length(max(q, 0.0)) - vShape.z;
+        alpha *= clamp(0.5 - dist, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    for (auto& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    }
+    GLuint buffers[] = {lineVbo_, uiVbo_};
+    glDeleteBuffers(2, buffers);
+    GLuint arrays[] = {lineVao_, uiVao_};
+    glDeleteVertexArrays(2, arrays);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    for (auto& face : fontTextures_) {
+        for (GLuint t : face) {
+            if (t) glDeleteTextures(1, &t);
+        }
+    }
+}
+
+bool GlRenderer::init() {
+    if (!lit_.build("lit", kLitVertex, kLitFragment) || !flat_.build("flat", kFlatVertex, kFlatFragment) ||
+        !ui_.build("ui", kUiVertex, kUiFragment)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kMeshShapeCount; ++i) {
+        MeshData data = buildMesh(static_cast<MeshShape>(i));
+        GpuMesh& m = meshes_[i];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+    }
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, r)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    auto attribute = [](GLuint index, GLint count, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(UiVertex, x));
+    attribute(1, 2, offsetof(UiVertex, u));
+    attribute(2, 4, offsetof(UiVertex, r));
+    attribute(3, 2, offsetof(UiVertex, lx));
+    attribute(4, 4, offsetof(UiVertex, method));
+    attribute(5, 3, offsetof(UiVertex, w));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::render(const FrameDrawList& frame, glm::ivec2 viewport) {
+    stats_ = {};
+    glViewport(0, 0, viewport.x, viewport.y);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_) return;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    drawMeshes(frame);
+    drawLines(frame);
+    for (const auto& layer : frame.worldLayers) drawLayer(layer);
+    for (const auto& layer : frame.screenLayers) drawLayer(layer);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawMeshes(const FrameDrawList& frame) {
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    lit_.use();
+    lit_.set("uViewProjection", viewProjection);
+    lit_.set("uLightDirection", glm::normalize(frame.lightDirection));
+    lit_.set("uLightColor", glm::vec3(frame.lightColor));
+    lit_.set("uAmbient", glm::vec3(frame.ambientColor));
+
+    // Opaque first in list order, then see-through ones from far to near
+    // without writing depth, so they blend over what is behind them.
+    std::vector<const MeshDraw*> opaque, blended;
+    for (const auto& m : frame.meshes) {
+        if (m.color.a <= 0.0f) continue;
+        (m.color.a < 0.999f ? blended : opaque).push_back(&m);
+    }
+    auto distance = [&](const MeshDraw* m) { return glm::length(glm::vec3(m->model[3]) - frame.cameraPosition); };
+    std::stable_sort(blended.begin(), blended.end(),
+                     [&](const MeshDraw* a, const MeshDraw* b) { return distance(a) > distance(b); });
+
+    auto draw = [&](const MeshDraw& m) {
+        if (m.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+        const GpuMesh& gpu = meshes_[static_cast<std::size_t>(m.shape)];
+        lit_.set("uModel", m.model);
+        lit_.set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(m.model))));
+        lit_.set("uColor", m.color);
+        lit_.set("uUnlit", m.unlit ? 1 : 0);
+        lit_.set("uTwoSided", isFlat(m.shape) ? 1 : 0);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.meshDraws;
+        ++stats_.drawCalls;
+    };
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    for (const MeshDraw* m : opaque) draw(*m);
+    glDepthMask(GL_FALSE);
+    for (const MeshDraw* m : blended) draw(*m);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawLines(const FrameDrawList& frame) {
+    lineVertices_.clear();
+    for (const auto& line : frame.lines) {
+        const std::size_t n = line.points.size();
+        if (n < 2) continue;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const glm::vec3 a = line.points[i], b = line.points[i + 1];
+            glm::vec3 dir = b - a;
+            if (glm::length(dir) < 1e-6f) continue;
+            glm::vec3 toCamera = frame.cameraPosition - (a + b) * 0.5f;
+            glm::vec3 side = glm::cross(dir, toCamera);
+            if (glm::length(side) < 1e-6f) side = glm::cross(dir, glm::vec3(0, 1, 0));
+            if (glm::length(side) < 1e-6f) continue;
+            side = glm::normalize(side);
+            float ta = static_cast<float>(i) / static_cast<float>(n - 1);
+            float tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            auto width = [&](float t) { return (line.startWidth + (line.endWidth - line.startWidth) * t) * 0.5f; };
+            auto color = [&](float t) { return line.startColor + (line.endColor - line.startColor) * t; };
+            const glm::vec3 p[4] = {a - side * width(ta), a + side * width(ta), b + side * width(tb), b - side * width(tb)};
+            const engine::Color c[4] = {color(ta), color(ta), color(tb), color(tb)};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                lineVertices_.push_back({p[k].x, p[k].y, p[k].z, c[k].r, c[k].g, c[k].b, c[k].a});
+            }
+        }
+    }
+    if (lineVertices_.empty()) return;
+    flat_.use();
+    flat_.set("uViewProjection", frame.projection * frame.view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
+                 lineVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVertices_.size()));
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::pushQuad(const UiQuad& q) {
+    const glm::vec2 size = q.max - q.min;
+    const float method = static_cast<float>(static_cast<int>(q.fill));
+    const float amount = std::clamp(q.fillAmount, 0.0f, 1.0f);
+    const float radius = std::min({q.cornerRadius, size.x * 0.5f, size.y * 0.5f});
+    auto v = [&](float lx, float ly) {
+        return UiVertex{q.min.x + size.x * lx, q.min.y + size.y * ly, 0.0f, 0.0f, q.color.r, q.color.g, q.color.b,
+                        q.color.a, lx, ly, method, amount, static_cast<float>(q.fillOrigin), q.clockwise ? 1.0f : 0.0f,
+                        size.x, size.y, std::max(radius, 0.0f)};
+    };
+    const UiVertex corners[4] = {v(0, 0), v(1, 0), v(1, 1), v(0, 1)};
+    for (int k : {0, 1, 2, 0, 2, 3}) uiVertices_.push_back(corners[k]);
+    ++stats_.uiQuads;
+}
+
+GLuint GlRenderer::atlasTexture(const FontAtlas& atlas, bool bold) {
+    const std::size_t face = bold ? 1 : 0;
+    const std::size_t index = FontSet::sizeIndex(atlas.pixelSize());
+    GLuint& texture = fontTextures_[face][index];
+    if (texture && fontTextureOwners_[face][index] == &atlas) return texture;
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    fontTextureOwners_[face][index] = &atlas;
+    return texture;
+}
+
+void GlRenderer::flushUi(GLuint texture) {
+    if (uiVertices_.empty()) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    ++stats_.drawCalls;
+    uiVertices_.clear();
+}
+
+void GlRenderer::drawLayer(const UiLayer& layer) {
+    if (layer.items.empty()) return;
+    ui_.use();
+    ui_.set("uToClip", layer.toClip);
+    ui_.set("uTexture", 0);
+    if (layer.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    // Items draw in order; consecutive ones sharing a texture go in one call.
+    GLuint current = whiteTexture_;
+    for (const UiItem& item : layer.items) {
+        if (const auto* quad = std::get_if<UiQuad>(&item)) {
+            if (current != whiteTexture_) {
+                flushUi(current);
+                current = whiteTexture_;
+            }
+            pushQuad(*quad);
+            continue;
+        }
+        const auto& text = std::get<UiText>(item);
+        const FontAtlas* atlas = fonts_.atlas(text.bold, text.fontSize * layer.pixelsPerUnit);
+        if (!atlas) continue;
+        GLuint texture = atlasTexture(*atlas, text.bold);
+        if (texture != current) {
+            flushUi(current);
+            current = texture;
+        }
+        for (const GlyphQuad& g : atlas->layout(text)) {
+            auto v = [&](float x, float y, float u, float vv) {
+                return UiVertex{x, y, u, vv, g.color.r, g.color.g, g.color.b, g.color.a, 0, 0, -1, 0, 0, 0, 0, 0, 0};
+            };
+            const UiVertex corners[4] = {v(g.min.x, g.min.y, g.uvMin.x, g.uvMin.y), v(g.max.x, g.min.y, g.uvMax.x, g.uvMin.y),
+                                         v(g.max.x, g.max.y, g.uvMax.x, g.uvMax.y), v(g.min.x, g.max.y, g.uvMin.x, g.uvMax.y)};
+            for (int k : {0, 1, 2, 0, 2, 3}) uiVertices_.push_back(corners[k]);
+            ++stats_.glyphs;
+        }
+    }
+    flushUi(current);
+    glDepthMask(GL_TRUE);
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(glm::ivec2 size) const {
+    const auto w = static_cast<std::size_t>(std::max(size.x, 0));
+    const auto h = static_cast<std::size_t>(std::max(size.y, 0));
+    std::vector<std::uint8_t> raw(w * h * 4);
+    if (raw.empty()) return raw;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's rows start at the bottom.
+    std::vector<std::uint8_t> out(raw.size());
+    for (std::size_t y = 0; y < h; ++y) {
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w * 4), w * 4,
+                    out.begin() + static_cast<std::ptrdiff_t>(y * w * 4));
+    }
+    return out;
+}
+
+bool GlRenderer::saveScreenshot(const std::string& path, glm::ivec2 size) const {
+    std::vector<std::uint8_t> pixels = readPixels(size);
+    // The window has no use for the alpha channel; store it opaque.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    if (pixels.empty() || !stbi_write_png(path.c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
+        engine::logError("[window] cannot write the screenshot " + path);
+        return false;
+    }
+    engine::logInfo("[window] screenshot " + path + " (" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
+    return true;
+}
+
+}  // namespace frontend

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "frontends/window/DrawList.h"
+#include "frontends/window/Gl.h"
+#include "frontends/window/ShaderProgram.h"
+#include "frontends/window/TextLayout.h"
+
+namespace frontend {
+
+// Draws a FrameDrawList with OpenGL 3.3 core (or ES 3): lit procedural
+// meshes, camera-facing line ribbons, then interface layers (coloured quads
+// with fill amounts and rounded corners, text from baked font atlases).
+// Needs a current context for its whole life.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds shaders and uploads every procedural mesh once. False (logged) on failure.
+    bool init();
+
+    void render(const FrameDrawList& frame, glm::ivec2 viewport);
+
+    // The back buffer as rows of RGBA, top row first.
+    std::vector<std::uint8_t> readPixels(glm::ivec2 size) const;
+    // Writes the back buffer to a PNG; false (logged) when it cannot.
+    bool saveScreenshot(const std::string& path, glm::ivec2 size) const;
+
+    FontSet& fonts() { return fonts_; }
+
+    struct Stats {
+        int meshDraws = 0;
+        int uiQuads = 0;
+        int glyphs = 0;
+        int drawCalls = 0;
+    };
+    const Stats& lastStats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct UiVertex {
+        float x, y;
+        float u, v;
+        float r, g, b, a;
+        float lx, ly;                            // position inside the rect, 0..1
+        float method, amount, origin, clockwise;  // fill; method -1 marks text
+        float w, h, radius;                      // rect size and corner radius
+    };
+    struct LineVertex {
+        float x, y, z;
+        float r, g, b, a;
+    };
+
+    void drawMeshes(const FrameDrawList& frame);
+    void drawLines(const FrameDrawList& frame);
+    void drawLayer(const UiLayer& layer);
+    void flushUi(GLuint texture);
+    void pushQuad(const UiQuad& quad);
+    GLuint atlasTexture(const FontAtlas& atlas, bool bold);
+
+    ShaderProgram lit_;
+    ShaderProgram flat_;
+    ShaderProgram ui_;
+    std::array<GpuMesh, kMeshShapeCount> meshes_{};
+    GLuint lineVao_ = 0, lineVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint whiteTexture_ = 0;
+    std::vector<UiVertex> uiVertices_;
+    std::vector<LineVertex> lineVertices_;
+    FontSet fonts_;
+    std::array<std::array<GLuint, 3>, 2> fontTextures_{};
+    const FontAtlas* fontTextureOwners_[2][3] = {};
+    Stats stats_;
+    bool ready_ = false;
+};
+
+}  // namespace frontend

@@ -1,0 +1,266 @@
+#include "frontends/window/MeshShapes.h"
+
+#include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+namespace frontend {
+
+namespace {
+
+constexpr std::array<std::string_view, kMeshShapeCount> kNames = {
+    "Box", "RoundedBox", "Sphere", "Cylinder", "Cone", "Capsule", "Plane",
+    "Disc", "Ring", "Triangle", "Square", "Diamond", "Star", "Cross"};
+
+constexpr float kPi = glm::pi<float>();
+
+class Builder {
+public:
+    MeshData data;
+
+    std::uint32_t vertex(const glm::vec3& p, const glm::vec3& n) {
+        data.vertices.push_back({p, n});
+        return static_cast<std::uint32_t>(data.vertices.size() - 1);
+    }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        data.indices.insert(data.indices.end(), {a, b, c});
+    }
+    // A quad a-b-c-d counter-clockwise seen from where its normal points.
+    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    }
+    // A flat polygon in the x-z plane, facing +y, as a fan around its centre.
+    // Points go counter-clockwise seen from above (+y), i.e. x toward -z.
+    void flatFan(const glm::vec3& centre, const std::vector<glm::vec3>& ring) {
+        const glm::vec3 up{0, 1, 0};
+        std::uint32_t c = vertex(centre, up);
+        std::uint32_t first = static_cast<std::uint32_t>(data.vertices.size());
+        for (const auto& p : ring) vertex(p, up);
+        for (std::uint32_t i = 0; i < ring.size(); ++i) {
+            std::uint32_t next = first + (i + 1) % static_cast<std::uint32_t>(ring.size());
+            triangle(c, next, first + i);
+        }
+    }
+    void flatQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
+        const glm::vec3 up{0, 1, 0};
+        std::uint32_t ia = vertex(a, up), ib = vertex(b, up), ic = vertex(c, up), id = vertex(d, up);
+        triangle(ia, ic, ib);
+        triangle(ia, id, ic);
+    }
+};
+
+// Point on the unit circle in the x-z plane, angle measured from +x toward +z.
+glm::vec3 onCircle(float angle, float radius, float y = 0.0f) {
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+void addBox(Builder& b, const glm::vec3& half) {
+    // Each face: normal and two in-plane axes (u x v = normal) for the winding.
+    const std::array<std::array<glm::vec3, 3>, 6> faces = {{
+        {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
+        {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
+        {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
+        {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+        {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+        {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}},
+    }};
+    for (const auto& f : faces) {
+        const glm::vec3 n = f[0], u = f[1], v = f[2];
+        auto corner = [&](float su, float sv) { return (n + u * su + v * sv) * half; };
+        std::uint32_t a = b.vertex(corner(-1, -1), n);
+        std::uint32_t c1 = b.vertex(corner(1, -1), n);
+        std::uint32_t c2 = b.vertex(corner(1, 1), n);
+        std::uint32_t d = b.vertex(corner(-1, 1), n);
+        b.quad(a, c1, c2, d);
+    }
+}
+
+// A latitude-longitude sphere of radius r whose middle is stretched by
+// `stretch` along y (a capsule when stretch > 0).
+void addSphere(Builder& b, float r, float stretch, int rings, int segments) {
+    std::uint32_t base = static_cast<std::uint32_t>(b.data.vertices.size());
+    for (int i = 0; i <= rings; ++i) {
+        float phi = kPi * static_cast<float>(i) / static_cast<float>(rings);  // 0 at the top
+        float y = std::cos(phi);
+        float s = std::sin(phi);
+        float offset = stretch * (i <= rings / 2 ? 0.5f : -0.5f);
+        for (int j = 0; j <= segments; ++j) {
+            float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+            glm::vec3 n{s * std::cos(theta), y, s * std::sin(theta)};
+            b.vertex(n * r + glm::vec3(0, offset, 0), n);
+        }
+        if (stretch > 0.0f && i == rings / 2) {
+            // The cylinder part: repeat the equator one stretch lower.
+            for (int j = 0; j <= segments; ++j) {
+                float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+                glm::vec3 n{std::cos(theta), 0, std::sin(theta)};
+                b.vertex(n * r + glm::vec3(0, -0.5f * stretch, 0), n);
+            }
+        }
+    }
+    int rows = rings + (stretch > 0.0f ? 1 : 0);
+    std::uint32_t stride = static_cast<std::uint32_t>(segments + 1);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < segments; ++j) {
+            std::uint32_t a = base + static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(j);
+            std::uint32_t c = a + stride;
+            b.quad(a, a + 1, c + 1, c);
+        }
+    }
+}
+
+// A cylinder (topRadius == bottomRadius) or cone of height 1 with caps.
+void addCylinder(Builder& b, float bottomRadius, float topRadius, int segments) {
+    const float slope = (bottomRadius - topRadius);  // over height 1
+    std::uint32_t base = static_cast<std::uint32_t>(b.data.vertices.size());
+    for (int j = 0; j <= segments; ++j) {
+        float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+        glm::vec3 n = glm::normalize(glm::vec3(std::cos(theta), slope, std::sin(theta)));
+        b.vertex(onCircle(theta, topRadius, 0.5f), n);
+        b.vertex(onCircle(theta, bottomRadius, -0.5f), n);
+    }
+    for (int j = 0; j < segments; ++j) {
+        std::uint32_t t0 = base + 2 * static_cast<std::uint32_t>(j), b0 = t0 + 1, t1 = t0 + 2, b1 = t0 + 3;
+        if (topRadius > 0.0f) {
+            b.quad(t0, t1, b1, b0);
+        } else {
+            b.triangle(t0, b1, b0);  // a cone's tip: the top edge has no length
+        }
+    }
+    auto cap = [&](float y, float radius, float ny) {
+        if (radius <= 0.0f) return;
+        std::uint32_t c = b.vertex({0, y, 0}, {0, ny, 0});
+        std::uint32_t first = static_cast<std::uint32_t>(b.data.vertices.size());
+        for (int j = 0; j < segments; ++j) {
+            float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+            b.vertex(onCircle(theta, radius, y), {0, ny, 0});
+        }
+        for (int j = 0; j < segments; ++j) {
+            std::uint32_t p = first + static_cast<std::uint32_t>(j);
+            std::uint32_t q = first + static_cast<std::uint32_t>((j + 1) % segments);
+            if (ny > 0) b.triangle(c, q, p); else b.triangle(c, p, q);
+        }
+    };
+    cap(0.5f, topRadius, 1.0f);
+    cap(-0.5f, bottomRadius, -1.0f);
+}
+
+// A box with rounded edges: a cube whose vertices are pushed toward a
+// smaller box by the rounding radius, with normals from the inner box.
+void addRoundedBox(Builder& b, float radius, int steps) {
+    const glm::vec3 inner{0.5f - radius};
+    const std::array<std::array<glm::vec3, 3>, 6> faces = {{
+        {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
+        {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
+        {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
+        {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+        {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+        {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}},
+    }};
+    for (const auto& f : faces) {
+        const glm::vec3 n = f[0], u = f[1], v = f[2];
+        std::uint32_t base = static_cast<std::uint32_t>(b.data.vertices.size());
+        for (int i = 0; i <= steps; ++i) {
+            for (int j = 0; j <= steps; ++j) {
+                float su = -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(steps);
+                float sv = -1.0f + 2.0f * static_cast<float>(j) / static_cast<float>(steps);
+                glm::vec3 p = (n + u * su + v * sv) * 0.5f;  // on the unit cube
+                glm::vec3 core = glm::clamp(p, -inner, inner);
+                glm::vec3 dir = p - core;
+                float len = glm::length(dir);
+                glm::vec3 normal = len > 1e-6f ? dir / len : n;
+                b.vertex(core + normal * radius, normal);
+            }
+        }
+        std::uint32_t stride = static_cast<std::uint32_t>(steps + 1);
+        for (int i = 0; i < steps; ++i) {
+            for (int j = 0; j < steps; ++j) {
+                std::uint32_t a = base + static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(j);
+                b.quad(a, a + stride, a + stride + 1, a + 1);
+            }
+        }
+    }
+}
+
+std::vector<glm::vec3> regularPolygon(int corners, float radius, float startAngle) {
+    std::vector<glm::vec3> out;
+    for (int i = 0; i < corners; ++i) {
+        out.push_back(onCircle(startAngle + 2.0f * kPi * static_cast<float>(i) / static_cast<float>(corners), radius));
+    }
+    return out;
+}
+
+void addRing(Builder& b, float outer, float inner, int segments) {
+    const glm::vec3 up{0, 1, 0};
+    std::uint32_t base = static_cast<std::uint32_t>(b.data.vertices.size());
+    for (int j = 0; j < segments; ++j) {
+        float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+        b.vertex(onCircle(theta, outer), up);
+        b.vertex(onCircle(theta, inner), up);
+    }
+    for (int j = 0; j < segments; ++j) {
+        std::uint32_t o0 = base + 2 * static_cast<std::uint32_t>(j), i0 = o0 + 1;
+        std::uint32_t o1 = base + 2 * static_cast<std::uint32_t>((j + 1) % segments), i1 = o1 + 1;
+        b.triangle(o0, i0, o1);
+        b.triangle(i0, i1, o1);
+    }
+}
+
+}  // namespace
+
+std::string_view meshShapeName(MeshShape shape) {
+    auto i = static_cast<std::size_t>(shape);
+    return i < kNames.size() ? kNames[i] : std::string_view("Box");
+}
+
+std::optional<MeshShape> meshShapeFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i] == name) return static_cast<MeshShape>(i);
+    }
+    return std::nullopt;
+}
+
+bool isFlat(MeshShape shape) {
+    return shape >= MeshShape::Plane && shape < MeshShape::Count;
+}
+
+MeshData buildMesh(MeshShape shape) {
+    Builder b;
+    switch (shape) {
+        case MeshShape::Box: addBox(b, glm::vec3(0.5f)); break;
+        case MeshShape::RoundedBox: addRoundedBox(b, 0.12f, 8); break;
+        case MeshShape::Sphere: addSphere(b, 0.5f, 0.0f, 16, 24); break;
+        case MeshShape::Capsule: addSphere(b, 0.25f, 0.5f, 16, 24); break;
+        case MeshShape::Cylinder: addCylinder(b, 0.5f, 0.5f, 24); break;
+        case MeshShape::Cone: addCylinder(b, 0.5f, 0.0f, 24); break;
+        case MeshShape::Plane: b.flatQuad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}); break;
+        case MeshShape::Square: b.flatQuad({-0.4f, 0, 0.4f}, {0.4f, 0, 0.4f}, {0.4f, 0, -0.4f}, {-0.4f, 0, -0.4f}); break;
+        case MeshShape::Disc: b.flatFan({0, 0, 0}, regularPolygon(32, 0.5f, 0.0f)); break;
+        case MeshShape::Ring: addRing(b, 0.5f, 0.3f, 32); break;
+        case MeshShape::Triangle: b.flatFan({0, 0, 0}, regularPolygon(3, 0.5f, kPi / 2.0f)); break;
+        case MeshShape::Diamond: b.flatFan({0, 0, 0}, {{0.5f, 0, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}, {0, 0, -0.5f}}); break;
+        case MeshShape::Star: {
+            std::vector<glm::vec3> ring;
+            for (int i = 0; i < 10; ++i) {
+                float r = i % 2 == 0 ? 0.5f : 0.2f;
+                ring.push_back(onCircle(kPi / 2.0f + 2.0f * kPi * static_cast<float>(i) / 10.0f, r));
+            }
+            b.flatFan({0, 0, 0}, ring);
+            break;
+        }
+        case MeshShape::Cross: {
+            const float w = 0.15f, l = 0.5f;
+            b.flatQuad({-l, 0, w}, {l, 0, w}, {l, 0, -w}, {-l, 0, -w});
+            b.flatQuad({-w, 0, l}, {w, 0, l}, {w, 0, w}, {-w, 0, w});
+            b.flatQuad({-w, 0, -w}, {w, 0, -w}, {w, 0, -l}, {-w, 0, -l});
+            break;
+        }
+        case MeshShape::Count: addBox(b, glm::vec3(0.5f)); break;
+    }
+    return std::move(b.data);
+}
+
+}  // namespace frontend

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace frontend {
+
+// The procedural shapes the window can draw. Every shape fits the unit cube
+// centred on the origin (a sphere has diameter 1, a cylinder height 1), so
+// an object's scale is its size in world units. Flat shapes lie in the x-z
+// plane facing +y (seen from above on the board) and are drawn from both sides.
+enum class MeshShape : std::uint8_t {
+    Box,
+    RoundedBox,
+    Sphere,
+    Cylinder,
+    Cone,
+    Capsule,
+    Plane,
+    // Flat marks that tell crop colours apart without relying on colour.
+    Disc,
+    Ring,
+    Triangle,
+    Square,
+    Diamond,
+    Star,
+    Cross,
+    Count
+};
+
+inline constexpr std::size_t kMeshShapeCount = static_cast<std::size_t>(MeshShape::Count);
+
+std::string_view meshShapeName(MeshShape shape);
+std::optional<MeshShape> meshShapeFromName(std::string_view name);  // case-sensitive, as meshShapeName
+bool isFlat(MeshShape shape);
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+// Triangles as indexed vertices. The window draws without back-face culling,
+// so the winding does not matter; lighting uses the normals.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+MeshData buildMesh(MeshShape shape);
+
+}  // namespace frontend

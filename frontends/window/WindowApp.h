@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frontends/window/DrawList.h"
+#include "frontends/window/FrameTimer.h"
+#include "frontends/window/GameWindow.h"
+#include "frontends/window/GlRenderer.h"
+#include "frontends/window/LogConsole.h"
+#include "frontends/window/SceneRenderer.h"
+#include "frontends/window/SdlAudio.h"
+#include "frontends/window/WindowInput.h"
+
+union SDL_Event;
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+struct WindowRunOptions {
+    WindowSettings window;
+    int frames = 0;              // stop after this many frames; 0 runs until the window closes
+    std::string screenshotPath;  // PNG of the last frame, written before exit
+    bool fixedStep = false;      // hand the engine 1/60 s per frame whatever the real time
+    bool stepsEngine = true;     // false: something else (scripted play) steps the game; frames only draw
+    bool sound = true;
+};
+
+enum class WindowOpenResult { Opened, NoDisplay, Failed };
+
+// The game in a desktop window: SDL events in, one engine step per frame,
+// the scene drawn with OpenGL, the log console on top.
+class WindowApp {
+public:
+    explicit WindowApp(engine::Engine& engine);
+    ~WindowApp();
+    WindowApp(const WindowApp&) = delete;
+    WindowApp& operator=(const WindowApp&) = delete;
+
+    // Whether a window can be shown here at all, and if not, why.
+    static bool displayAvailable(std::string* why);
+
+    WindowOpenResult open(const WindowRunOptions& options);
+    // One frame: events, engine step, drawing, swap. False once the player
+    // closed the window or the frame count is reached.
+    bool frame();
+    // Frames until done; the process exit code.
+    int run();
+
+    // Fills a frame's draw list; by default the scene renderer reads the scenes.
+    std::function<void(FrameDrawList&, const ScreenMapping&)> buildFrame;
+    // Runs at the start of every frame, before the engine steps (scripted play).
+    std::function<void()> beforeFrame;
+    // Ends the run after the current frame.
+    void requestQuit() { quit_ = true; }
+    // Asked every frame whether sound is on (the game's sound switch).
+    std::function<bool()> soundOn;
+    SceneRenderer& sceneRenderer() { return sceneRenderer_; }
+    // Told when the game goes to the background (true) and returns (false).
+    std::function<void(bool)> onPause;
+
+    GameWindow& window() { return *window_; }
+    GlRenderer& renderer() { return *renderer_; }
+    LogConsole& console() { return console_; }
+    WindowInput& input() { return *input_; }
+    SdlAudio& audio() { return audio_; }
+    const FrameTimer& timer() const { return timer_; }
+    // Seconds from process start to the first frame on screen (0 before it).
+    double firstFrameSeconds() const { return firstFrameSeconds_; }
+
+private:
+    void handleEvent(const SDL_Event& event);
+    void applyApplicationSettings();
+    void syncConsole();
+
+    engine::Engine& engine_;
+    WindowRunOptions options_;
+    bool sdlStarted_ = false;
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<WindowInput> input_;
+    LogConsole console_;
+    SceneRenderer sceneRenderer_;
+    SdlAudio audio_;
+    FrameTimer timer_;
+    FrameDrawList drawList_;
+    double firstFrameSeconds_ = 0.0;
+    int framesDone_ = 0;
+    int vSyncApplied_ = -2;
+    bool quit_ = false;
+    bool consoleShownFor_ = false;  // the window's console is open because the scene asked
+    int screenshotCount_ = 0;
+};
+
+}  // namespace frontend

@@ -1,0 +1,131 @@
+#if HARVEST_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "WindowTestSupport.h"
+#include "frontends/window/DrawList.h"
+
+namespace {
+
+using frontend::FrameDrawList;
+using frontend::MeshDraw;
+using frontend::MeshShape;
+using frontend::UiLayer;
+using frontend::UiQuad;
+using frontend::UiText;
+using windowtest::Frame;
+using windowtest::OffscreenGl;
+
+Frame renderFrame(const FrameDrawList& list) {
+    auto& gl = OffscreenGl::get();
+    glm::ivec2 size = gl.window->drawableSize();
+    gl.renderer->render(list, size);
+    return {size, gl.renderer->readPixels(size)};
+}
+
+glm::ivec2 project(const FrameDrawList& list, glm::vec3 p, glm::ivec2 size) {
+    glm::vec4 clip = list.projection * list.view * glm::vec4(p, 1.0f);
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(size.x)),
+            static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(size.y))};
+}
+
+UiLayer screenLayer(glm::ivec2 size) {
+    UiLayer layer;
+    layer.toClip = glm::ortho(0.0f, 720.0f, 1280.0f, 0.0f, -1.0f, 1.0f);
+    layer.pixelsPerUnit = static_cast<float>(size.y) / 1280.0f;
+    return layer;
+}
+
+TEST(GlRenderer, DrawsMeshesWhereTheCameraProjectsThemAndTextInItsRect) {
+    auto& gl = OffscreenGl::get();
+    ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
+    const glm::ivec2 size = gl.window->drawableSize();
+
+    FrameDrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    list.cameraPosition = {0, 6, -6};
+    list.view = glm::lookAt(list.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+    list.projection = glm::perspective(glm::radians(50.0f), static_cast<float>(size.x) / static_cast<float>(size.y), 0.1f, 50.0f);
+    struct Box {
+        glm::vec3 at;
+        engine::Color colour;
+        bool unlit;
+    };
+    const Box boxes[] = {
+        {{-1.2f, 0, 0}, {1, 0, 0, 1}, true},
+        {{1.2f, 0, 0}, {0, 0, 1, 1}, true},
+        {{0, 0, 1.5f}, {0.95f, 0.76f, 0.19f, 1}, false},  // lit: its hue must survive the light
+    };
+    for (const Box& b : boxes) {
+        MeshDraw m;
+        m.shape = MeshShape::RoundedBox;
+        m.model = glm::translate(glm::mat4(1.0f), b.at);
+        m.color = b.colour;
+        m.unlit = b.unlit;
+        list.meshes.push_back(m);
+    }
+    UiLayer layer = screenLayer(size);
+    UiText text;
+    text.text = "LEVEL 3";
+    text.min = {100, 1100};
+    text.max = {620, 1200};
+    text.fontSize = 64;
+    text.bold = true;
+    text.hAlign = frontend::HAlign::Center;
+    text.vAlign = frontend::VAlign::Middle;
+    layer.items.push_back(text);
+    list.screenLayers.push_back(layer);
+
+    Frame frame = renderFrame(list);
+    auto red = frame.at(project(list, boxes[0].at, size).x, project(list, boxes[0].at, size).y);
+    EXPECT_GT(red.r, 240);
+    EXPECT_LT(red.g + red.b, 20);
+    auto blue = frame.at(project(list, boxes[1].at, size).x, project(list, boxes[1].at, size).y);
+    EXPECT_GT(blue.b, 240);
+    EXPECT_LT(blue.r + blue.g, 20);
+    glm::ivec2 p = project(list, boxes[2].at, size);
+    auto yellow = frame.at(p.x, p.y);
+    EXPECT_GT(yellow.r, yellow.b + 60);
+    EXPECT_GT(yellow.g, yellow.b + 40);
+
+    // White glyph pixels inside the text rect, none above or below it.
+    const float s = static_cast<float>(size.y) / 1280.0f;
+    auto px = [&](float v) { return static_cast<int>(v * s); };
+    EXPECT_GT(frame.share(px(100), px(1100), px(620), px(1200), {255, 255, 255, 255}, 30), 0.05);
+    EXPECT_EQ(frame.share(px(100), px(960), px(620), px(1090), {255, 255, 255, 255}, 30), 0.0);
+    EXPECT_EQ(frame.share(px(100), px(1210), px(620), px(1280), {255, 255, 255, 255}, 30), 0.0);
+    EXPECT_EQ(gl.renderer->lastStats().glyphs, 6);  // the space has no quad
+}
+
+TEST(GlRenderer, FillAmountAndAlphaShapeQuads) {
+    auto& gl = OffscreenGl::get();
+    ASSERT_TRUE(gl.ok());
+    const glm::ivec2 size = gl.window->drawableSize();
+    const float s = static_cast<float>(size.y) / 1280.0f;
+    auto px = [&](float v) { return static_cast<int>(v * s); };
+
+    FrameDrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    UiLayer layer = screenLayer(size);
+    UiQuad horizontal{{0, 0}, {400, 100}, {0, 1, 0, 1}, frontend::FillMethod::Horizontal, 0.25f};
+    UiQuad radial{{0, 200}, {400, 600}, {1, 0, 0, 1}, frontend::FillMethod::Radial360, 0.25f};  // from the bottom, clockwise
+    UiQuad halfWhite{{0, 700}, {400, 800}, {1, 1, 1, 0.5f}};
+    layer.items = {horizontal, radial, halfWhite};
+    list.screenLayers.push_back(layer);
+    Frame frame = renderFrame(list);
+
+    EXPECT_GT(frame.share(px(5), px(10), px(95), px(90), {0, 255, 0, 255}, 10), 0.99);
+    EXPECT_EQ(frame.share(px(105), px(10), px(395), px(90), {0, 255, 0, 255}, 10), 0.0);
+    // A clockwise quarter from the bottom covers the lower-left quarter of the square.
+    EXPECT_GT(frame.share(px(20), px(420), px(180), px(580), {255, 0, 0, 255}, 10), 0.99);
+    EXPECT_EQ(frame.share(px(220), px(220), px(380), px(580), {255, 0, 0, 255}, 10), 0.0);
+    EXPECT_EQ(frame.share(px(20), px(220), px(180), px(380), {255, 0, 0, 255}, 10), 0.0);
+    EXPECT_GT(frame.share(px(20), px(720), px(380), px(780), {128, 128, 128, 255}, 3), 0.99);
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,162 @@
+#if HARVEST_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include "WindowTestSupport.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "frontends/window/SceneRenderer.h"
+
+namespace {
+
+using frontend::FrameDrawList;
+using frontend::SceneRenderer;
+using windowtest::OffscreenGl;
+
+// A few boxes in front of a camera and a label on a screen canvas.
+struct SmallScene {
+    engine::Engine engine;
+    engine::Camera* camera = nullptr;
+    std::shared_ptr<engine::Material> red = std::make_shared<engine::Material>("Red", engine::Color(1, 0, 0, 1));
+    std::shared_ptr<engine::Material> blue = std::make_shared<engine::Material>("Blue", engine::Color(0, 0, 1, 1));
+    std::vector<engine::Object*> boxes;
+    engine::Text* label = nullptr;
+    engine::CanvasGroup* group = nullptr;
+
+    SmallScene() {
+        auto& cam = engine.scene().createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 6, -6});
+        cam.transform().lookAt({0, 0, 0});
+        camera = &cam.addComponent<engine::Camera>();
+        const glm::vec3 at[] = {{-1.5f, 0, 0}, {1.5f, 0, 0}, {0, 0, 1.5f}};
+        for (int i = 0; i < 3; ++i) {
+            auto& o = engine.scene().createObject("Box" + std::to_string(i));
+            o.transform().setPosition(at[i]);
+            auto& r = o.addComponent<engine::MeshRenderer>();
+            r.setMesh(engine::MeshKind::Box);
+            r.setSharedMaterial(i == 1 ? blue : red);  // boxes 0 and 2 share red
+            boxes.push_back(&o);
+        }
+        auto& canvas = engine.scene().createObject("Canvas");
+        canvas.addComponent<engine::Canvas>();
+        group = &canvas.addComponent<engine::CanvasGroup>();
+        auto& textObject = engine.scene().createObject("Label", &canvas);
+        auto& rt = textObject.addComponent<engine::RectTransform>();
+        rt.setAnchor({0.5f, 0.0f});
+        rt.setPivot({0.5f, 0.0f});
+        rt.setAnchoredPosition({0, 60});
+        rt.setSizeDelta({500, 120});
+        label = &textObject.addComponent<engine::Text>();
+        label->setText("LEVEL 3");
+        label->setFontSize(72);
+    }
+};
+
+struct Drawn {
+    FrameDrawList list;
+    windowtest::Frame frame;
+};
+
+Drawn draw(SmallScene& s, SceneRenderer& renderer) {
+    auto& gl = OffscreenGl::get();
+    const glm::ivec2 size = gl.window->drawableSize();
+    engine::Screen::setSize(size);
+    Drawn d;
+    d.list.clearColor = {0, 0, 0, 1};
+    d.list.ambientColor = {1, 1, 1, 1};  // boxes show their material colour unchanged on top
+    d.list.lightColor = {0, 0, 0, 1};
+    renderer.build(s.engine, glm::vec2(size), 1.0f, d.list);
+    gl.renderer->render(d.list, size);
+    d.frame = {size, gl.renderer->readPixels(size)};
+    return d;
+}
+
+TEST(SceneRenderer, DrawsBoxesWhereTheCameraSeesThemAndTheLabelInItsRect) {
+    auto& gl = OffscreenGl::get();
+    ASSERT_TRUE(gl.ok());
+    SmallScene s;
+    s.engine.step(0.02f);
+    SceneRenderer renderer;
+    Drawn d = draw(s, renderer);
+    ASSERT_EQ(d.list.meshes.size(), 3u);
+
+    auto colourAt = [&](const engine::Object& o) {
+        const glm::vec3 p = s.camera->worldToScreen(o.transform().position() + glm::vec3(0, 0.5f, 0));
+        return d.frame.at(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    // The lit top face keeps the hue: red, blue, red (shared material).
+    for (int i : {0, 2}) {
+        auto c = colourAt(*s.boxes[static_cast<std::size_t>(i)]);
+        EXPECT_GT(c.r, 200) << i;
+        EXPECT_LT(c.g + c.b, 30) << i;
+    }
+    auto blue = colourAt(*s.boxes[1]);
+    EXPECT_GT(blue.b, 200);
+    EXPECT_LT(blue.r + blue.g, 30);
+    // The world's +x is the screen's right.
+    EXPECT_LT(s.camera->worldToScreen(s.boxes[0]->transform().position()).x, 360.0f);
+
+    const engine::Rect rect = s.label->object().getComponent<engine::RectTransform>()->screenRect();
+    const auto lo = glm::ivec2(rect.min), hi = glm::ivec2(rect.max());
+    EXPECT_GT(d.frame.share(lo.x, lo.y, hi.x, hi.y, {255, 255, 255, 255}, 40), 0.04);
+    EXPECT_EQ(d.frame.share(0, 0, 720, lo.y - 2, {255, 255, 255, 255}, 40), 0.0);
+
+    // Recolouring the shared material shows on both boxes; a hidden box and a
+    // transparent group leave the frame.
+    s.red->setColor({0, 1, 0, 1});
+    s.boxes[1]->setActive(false);
+    s.group->setAlpha(0.0f);
+    d = draw(s, renderer);
+    ASSERT_EQ(d.list.meshes.size(), 2u);
+    for (int i : {0, 2}) {
+        auto c = colourAt(*s.boxes[static_cast<std::size_t>(i)]);
+        EXPECT_GT(c.g, 200) << i;
+        EXPECT_LT(c.r + c.b, 30) << i;
+    }
+    EXPECT_EQ(d.frame.share(lo.x, lo.y, hi.x, hi.y, {255, 255, 255, 255}, 40), 0.0);
+    engine::Screen::reset();
+}
+
+TEST(SceneRenderer, ShapeIdsPickMarksAndRegisteredViews) {
+    SmallScene s;
+    auto& mark = s.engine.scene().createObject("Mark", s.boxes[0]);
+    auto& markRenderer = mark.addComponent<engine::MeshRenderer>();
+    markRenderer.setMesh(engine::MeshKind::Plane);
+    markRenderer.setShapeId("star");
+    auto& crop = s.engine.scene().createObject("Crop");
+    auto& cropRenderer = crop.addComponent<engine::MeshRenderer>();
+    cropRenderer.setMesh(engine::MeshKind::Custom);
+    cropRenderer.setShapeId("crop");
+    cropRenderer.setSharedMaterial(s.blue);
+    auto& unknown = s.engine.scene().createObject("Odd");
+    unknown.addComponent<engine::MeshRenderer>().setMesh(engine::MeshKind::Custom);
+
+    SceneRenderer renderer;
+    renderer.registerShape("crop", [](const engine::MeshRenderer&, const glm::mat4& model, const engine::Color& c,
+                                      std::vector<frontend::MeshDraw>& out) {
+        out.push_back({frontend::MeshShape::Sphere, model, c});
+        out.push_back({frontend::MeshShape::Cone, model, {0, 1, 0, 1}});
+    });
+    FrameDrawList list;
+    renderer.build(s.engine, {720, 1280}, 1.0f, list);
+    ASSERT_EQ(list.meshes.size(), 3u + 1u + 2u + 1u);
+    EXPECT_EQ(list.meshes[3].shape, frontend::MeshShape::Star);
+    EXPECT_EQ(list.meshes[4].shape, frontend::MeshShape::Sphere);
+    EXPECT_EQ(list.meshes[4].color, s.blue->color());
+    EXPECT_EQ(list.meshes[5].shape, frontend::MeshShape::Cone);
+    EXPECT_EQ(list.meshes[6].shape, frontend::MeshShape::Box);
+    EXPECT_TRUE(engine::Log::instance().memory().contains("[window] no view for shape id \"\" on Odd; drawn as a box"));
+}
+
+}  // namespace
+
+#endif

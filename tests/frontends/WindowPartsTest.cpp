@@ -1,0 +1,176 @@
+#if HARVEST_HAS_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <SDL.h>
+#include <glm/geometric.hpp>
+
+#include "WindowTestSupport.h"
+#include "engine/Log.h"
+#include "frontends/window/LogConsole.h"
+#include "frontends/window/MeshShapes.h"
+#include "frontends/window/SdlAudio.h"
+#include "frontends/window/TextLayout.h"
+
+namespace {
+
+using namespace frontend;
+
+TEST(MeshShapes, EveryShapeIsAValidMeshInsideTheUnitCube) {
+    std::set<std::size_t> vertexCounts;
+    for (std::size_t i = 0; i < kMeshShapeCount; ++i) {
+        const auto shape = static_cast<MeshShape>(i);
+        SCOPED_TRACE(std::string(meshShapeName(shape)));
+        EXPECT_EQ(meshShapeFromName(meshShapeName(shape)), shape);
+        const MeshData mesh = buildMesh(shape);
+        ASSERT_FALSE(mesh.indices.empty());
+        EXPECT_EQ(mesh.indices.size() % 3, 0u);
+        EXPECT_TRUE(std::all_of(mesh.indices.begin(), mesh.indices.end(),
+                                [&](std::uint32_t k) { return k < mesh.vertices.size(); }));
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& v : mesh.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            if (isFlat(shape)) {
+                EXPECT_EQ(v.position.y, 0.0f);
+            }
+        }
+        EXPECT_GE(lo.x, -0.5001f);
+        EXPECT_LE(hi.x, 0.5001f);
+        EXPECT_GE(lo.z, -0.5001f);
+        EXPECT_LE(hi.z, 0.5001f);
+        EXPECT_GE(lo.y, -0.5001f);
+        EXPECT_LE(hi.y, 0.5001f);
+        // Every triangle has an area (no degenerate slivers from the generators).
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const auto& a = mesh.vertices[mesh.indices[t]].position;
+            const auto& b = mesh.vertices[mesh.indices[t + 1]].position;
+            const auto& c = mesh.vertices[mesh.indices[t + 2]].position;
+            if (glm::length(glm::cross(b - a, c - a)) < 1e-9f && shape != MeshShape::Sphere && shape != MeshShape::Capsule) {
+                ADD_FAILURE() << "degenerate triangle " << t / 3;
+                break;
+            }
+        }
+        if (isFlat(shape)) vertexCounts.insert(mesh.vertices.size());
+    }
+    EXPECT_FALSE(meshShapeFromName("Teapot").has_value());
+}
+
+TEST(TextMarkup, ColourTagsSplitRunsAndOtherTagsDrop) {
+    const engine::Color white(1.0f);
+    auto runs = parseMarkup("<color=#FFA100>[settings]</color> <b>Level</b> 3", white);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, U"[settings]");
+    EXPECT_NEAR(runs[0].color.g, 161.0f / 255.0f, 1e-4f);
+    EXPECT_EQ(runs[1].text, U" Level 3");
+    EXPECT_EQ(runs[1].color, white);
+    EXPECT_EQ(stripMarkup("<color=red>a</color><i>b</i> < c >"), "ab < c >");
+    EXPECT_EQ(stripMarkup("<color=#zz>x</color>"), "<color=#zz>x");  // not a colour: kept as text
+    EXPECT_EQ(decodeUtf8("\xE2\x9C\x93 \xC3\xA9"), (std::vector<char32_t>{0x2713, ' ', 0xE9}));
+    EXPECT_EQ(decodeUtf8("\xE2\x9C"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));  // cut short
+}
+
+TEST(TextLayout, WrapsAtSpacesAndAlignsInsideTheRect) {
+    auto atlas = FontAtlas::bake(FontSet::kRegularPath, 48.0f);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(atlas->hasGlyph(0x2713));  // the goal check mark
+    UiText text;
+    text.text = "Drag the pair onto the garden";
+    text.fontSize = 28.0f;
+    text.min = {0, 0};
+    text.max = {200, 300};
+    text.hAlign = HAlign::Center;
+    text.vAlign = VAlign::Bottom;
+    const auto quads = atlas->layout(text);
+    ASSERT_EQ(quads.size(), 24u);  // letters only
+    float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+    std::set<int> rows;
+    for (const auto& q : quads) {
+        left = std::min(left, q.min.x);
+        right = std::max(right, q.max.x);
+        top = std::min(top, q.min.y);
+        bottom = std::max(bottom, q.max.y);
+        rows.insert(static_cast<int>(std::lround(q.max.y / 10.0f)));
+    }
+    EXPECT_GE(left, 0.0f);
+    EXPECT_LE(right, 200.0f);
+    EXPECT_LE(bottom, 300.0f);
+    EXPECT_GT(top, 150.0f);  // bottom aligned
+    EXPECT_GE(rows.size(), 2u);
+    EXPECT_NEAR((left + right) * 0.5f, 100.0f, 25.0f);
+
+    text.wrap = false;
+    text.text = "ab";
+    text.hAlign = HAlign::Right;
+    const auto right2 = atlas->layout(text);
+    ASSERT_EQ(right2.size(), 2u);
+    EXPECT_NEAR(right2[1].max.x, 200.0f, 4.0f);
+    EXPECT_EQ(FontAtlas::bake("/nonexistent.ttf", 24.0f), nullptr);
+    EXPECT_TRUE(engine::Log::instance().memory().contains("[window] font file not found: /nonexistent.ttf"));
+}
+
+TEST(SdlAudio, MixesVoicesUntilTheyEndAndMutesOnTheSoundSwitch) {
+    SdlAudio audio;  // not opened: mixing works without a device
+    const SampleBuffer pop = SdlAudio::synthesize(SdlAudio::Synth::Pop);
+    ASSERT_GT(pop->size(), 1000u);
+    audio.play(pop, 1.0f, -1.0f);  // all left
+    std::vector<float> out(2 * 512);
+    audio.mix(out.data(), 512);
+    float left = 0, rightSum = 0;
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+        left += std::fabs(out[i]);
+        rightSum += std::fabs(out[i + 1]);
+    }
+    EXPECT_GT(left, 1.0f);
+    EXPECT_EQ(rightSum, 0.0f);
+    for (int i = 0; i < 20; ++i) audio.mix(out.data(), 512);
+    EXPECT_EQ(audio.playingVoices(), 0u);
+
+    audio.setMuted(true);
+    audio.play(pop);
+    audio.mix(out.data(), 512);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; }));
+}
+
+TEST(LogConsole, OpensOnItsKeyAndShowsFilteredLogLines) {
+    auto& gl = windowtest::OffscreenGl::get();
+    ASSERT_TRUE(gl.ok());
+    engine::Log::instance().memory().clear();
+    engine::logInfo("<color=#FFA100>[settings]</color> Level 3");
+    engine::logWarning("[hand] busy");
+    engine::logInfo("[game] init");
+
+    LogConsole console;
+    ASSERT_TRUE(console.init(gl.window->sdl(), gl.window->glContext()));
+    EXPECT_FALSE(console.isOpen());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F1;
+    EXPECT_TRUE(console.handleEvent(key));
+    EXPECT_TRUE(console.isOpen());
+
+    console.setFilter("settings,hand");
+    EXPECT_EQ(console.visibleText(), "[settings] Level 3\nwarning: [hand] busy\n");
+    console.setFilter("-hand");
+    EXPECT_EQ(console.visibleText(), "[settings] Level 3\n[game] init\n");
+
+    // Drawn over a black frame, the open window leaves pixels that are not black.
+    const glm::ivec2 size = gl.window->drawableSize();
+    FrameDrawList empty;
+    empty.clearColor = {0, 0, 0, 1};
+    gl.renderer->render(empty, size);
+    console.render(60.0f);
+    console.render(60.0f);  // ImGui lays a new window out over its first frame
+    windowtest::Frame frame{size, gl.renderer->readPixels(size)};
+    EXPECT_LT(frame.share(0, 0, size.x, size.y / 2, {0, 0, 0, 255}, 2), 0.9);
+    console.shutdown();
+}
+
+}  // namespace
+
+#endif
