@@ -4,8 +4,7 @@
 #include "garden/Garden.h"
 
 const char* CropMark::ShapeFor(int color) {
-    static const char* const kShapes[] = {"mark-circle", "mark-triangle", "mark-square",
-                                          "mark-diamond", "mark-star", "mark-cross"};
+    static const char* const kShapes[] = {"disc", "triangle", "square", "diamond", "star", "cross"};
     return kShapes[((color % 6) + 6) % 6];
 }
 

@@ -35,6 +35,7 @@
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"
 #include "ui/UIGoalCounter.h"
+#include "ui/UIMenuControls.h"
 
 namespace {
 
@@ -154,10 +155,17 @@ void BuildCanvas(Scene& scene, bool endless) {
     ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 56.0f, {360.0f, 85.0f}, {600.0f, 70.0f}, kInk);
     canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 40.0f, {360.0f, 150.0f}, {600.0f, 50.0f}, kInk);
     ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 30.0f, {360.0f, 215.0f}, {600.0f, 40.0f}, kInk);
-    auto& modeButton = ui.MakeButton(endless ? "Levels" : "Endless", menu.object(), endless ? "Levels" : "Endless",
-                                     {140.0f, 1010.0f}, {220.0f, 88.0f}, kOrangeButton);
-    modeButton.clicked.subscribe([] {}).reset();  // wired by CropMenu below
-    canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {650.0f, 1230.0f}, {110.0f, 88.0f}, kGreyButton);
+    canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {625.0f, 95.0f}, {90.0f, 88.0f}, kGreyButton);
+
+    // Menu controls: the other mode, and the sound and vibration switches.
+    auto& controls = menu.object().addComponent<UIMenuControls>();
+    controls.Mode = &ui.MakeButton(endless ? "Levels" : "Endless", menu.object(), endless ? "Levels" : "Endless",
+                                   {130.0f, 910.0f}, {210.0f, 88.0f}, kOrangeButton);
+    controls.ModeScene = endless ? kCropScene : kCropEndlessScene;
+    controls.Sound = &ui.MakeButton("Sound", menu.object(), "Sound: On", {360.0f, 910.0f}, {220.0f, 88.0f}, kGreyButton);
+    controls.SoundLabel = controls.Sound->object().getComponentInChildren<engine::Text>(true);
+    controls.Vibrate = &ui.MakeButton("Vibrate", menu.object(), "Vibrate: On", {590.0f, 910.0f}, {220.0f, 88.0f}, kGreyButton);
+    controls.VibrateLabel = controls.Vibrate->object().getComponentInChildren<engine::Text>(true);
 
     // Goal display: starts in the menu, moves to the canvas when play starts.
     engine::CanvasGroup& goal = ui.Panel("Goal", menu.object());
@@ -169,7 +177,7 @@ void BuildCanvas(Scene& scene, bool endless) {
 
     // Info: a hint that fades out a few seconds into play.
     engine::CanvasGroup& info = ui.Panel("Info", root);
-    ui.Label("Tip", info.object(), "Tap the pair to turn it", 30.0f, {360.0f, 960.0f}, {600.0f, 40.0f}, kInk);
+    ui.Label("Tip", info.object(), "Tap the pair to turn it", 30.0f, {360.0f, 985.0f}, {600.0f, 40.0f}, kInk);
     canvas.Info = &info;
 
     // Game: during play.
@@ -232,8 +240,9 @@ engine::Handle<Field> Marker(Scene& scene, Object& parent, const char* name, flo
 }
 
 Object& PreviewPiece(Scene& scene, Object& parent, const char* name, float x) {
-    auto& piece = Mesh(scene, parent, name, MeshKind::Sphere, {x, 0.0f, 0.0f}, glm::vec3(0.45f), Mat("Preview", {1, 1, 1, 1}));
+    auto& piece = Mesh(scene, parent, name, MeshKind::Sphere, {x, 0.0f, 0.0f}, glm::vec3(0.34f), Mat("Preview", {1, 1, 1, 1}));
     auto& mark = Mesh(scene, piece.object(), "Mark", MeshKind::Custom, {0, 0.9f, 0}, glm::vec3(0.7f), Mat("Mark", {1, 1, 1, 0.95f}));
+    mark.setEnabled(false);  // shown once the piece wears one of the board's colours
     mark.object().addComponent<CropMark>().Source = engine::Handle<engine::Renderer>(&piece);
     return piece.object();
 }
@@ -261,14 +270,14 @@ void BuildHandArea(Scene& scene, Object& board) {
     tap.setClip(CResources::Load<engine::AudioClip>("Audio/Tap"));
 
     Object& next = scene.createObject("Next", &area);
-    next.transform().setLocalPosition({2.1f, 0.0f, -0.2f});
+    next.transform().setLocalPosition({1.75f, 0.0f, -0.2f});
     auto& preview = next.addComponent<HandNext>();
-    preview.A = &PreviewPiece(scene, next, "A", -0.28f);
-    preview.B = &PreviewPiece(scene, next, "B", 0.28f);
+    preview.A = &PreviewPiece(scene, next, "A", -0.2f);
+    preview.B = &PreviewPiece(scene, next, "B", 0.2f);
 
     Object& bombObject = scene.createObject("Bomb", &area);
     bombObject.setLayer(engine::Layers::IgnoreRaycast);
-    bombObject.transform().setLocalPosition({-2.1f, 0.1f, -0.2f});
+    bombObject.transform().setLocalPosition({-1.8f, 0.1f, -0.2f});
     Mesh(scene, bombObject, "Body", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.7f), Mat("Bomb", {0.18f, 0.18f, 0.22f, 1}));
     Mesh(scene, bombObject, "Fuse", MeshKind::Cylinder, {0, 0.42f, 0}, {0.08f, 0.25f, 0.08f}, Mat("Fuse", {0.85f, 0.6f, 0.2f, 1}));
     bombObject.addComponent<engine::SphereCollider>().setRadius(0.5f);
@@ -281,7 +290,7 @@ void BuildHandArea(Scene& scene, Object& board) {
     bomb.FX = &fx;
 
     Object& lock = scene.createObject("BombUnlock", &area);
-    lock.transform().setLocalPosition({-2.1f, 0.0f, -0.2f});
+    lock.transform().setLocalPosition({-1.8f, 0.0f, -0.2f});
     Mesh(scene, lock, "Padlock", MeshKind::RoundedBox, {0, 0, 0}, {0.55f, 0.5f, 0.3f}, Mat("Lock", {0.6f, 0.62f, 0.66f, 1}));
 
     auto& hand = handObject.addComponent<Hand>();

@@ -1,0 +1,36 @@
+#include "ui/UIMenuControls.h"
+
+#include "core/GameBase.h"
+#include "core/GameOptions.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Text.h"
+
+void UIMenuControls::onCreate() {
+    if (engine::Button* b = Mode.get()) {
+        _onMode = b->clicked.subscribe([this] {
+            GameBase::LightImpact();
+            if (!ModeScene.empty()) engine::Engine::current().loadScene(ModeScene);
+        });
+    }
+    if (engine::Button* b = Sound.get()) {
+        _onSound = b->clicked.subscribe([this] {
+            GameOptions::Sound(!GameOptions::Sound());
+            Refresh();
+        });
+    }
+    if (engine::Button* b = Vibrate.get()) {
+        _onVibrate = b->clicked.subscribe([this] {
+            GameOptions::Vibrate(!GameOptions::Vibrate());
+            Refresh();
+            GameBase::DoVibrate();  // lets the player feel the switch turned on
+        });
+    }
+}
+
+void UIMenuControls::onEnable() { Refresh(); }
+
+void UIMenuControls::Refresh() {
+    if (engine::Text* t = SoundLabel.get()) t->setText(GameOptions::Sound() ? "Sound: On" : "Sound: Off");
+    if (engine::Text* t = VibrateLabel.get()) t->setText(GameOptions::Vibrate() ? "Vibrate: On" : "Vibrate: Off");
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Signal.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+// The menu's own controls: the way into the other mode (endless garden or
+// the day's level) and the sound and vibration switches.
+class UIMenuControls : public engine::Component {
+public:
+    engine::Handle<engine::Button> Mode;          // set in the scene
+    std::string ModeScene;                        // the scene the mode button loads
+    engine::Handle<engine::Button> Sound;         // set in the scene
+    engine::Handle<engine::Text> SoundLabel;      // set in the scene
+    engine::Handle<engine::Button> Vibrate;       // set in the scene
+    engine::Handle<engine::Text> VibrateLabel;    // set in the scene
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+
+private:
+    void Refresh();
+
+    engine::Subscription _onMode;
+    engine::Subscription _onSound;
+    engine::Subscription _onVibrate;
+};
