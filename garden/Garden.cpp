@@ -295,11 +295,20 @@ void Garden::AddToPop(int color) {
 }
 
 bool Garden::CheckIfHaveMove() {
-    if (_bomb > 0) return true;
     auto emptyAt = [this](int r, int c) {
         const Field* field = FieldAt(r, c);
         return field && field->Empty();
     };
+    // A bomb is a move only while there is a free field to drop it on: on a
+    // full board it could never be used, and the level would hang unended.
+    if (_bomb > 0) {
+        for (int r = 0; r < Size; ++r) {
+            for (int c = 0; c < Size; ++c) {
+                if (emptyAt(r, c)) return true;
+            }
+        }
+        return false;
+    }
     for (int r = 0; r < Size; ++r) {
         for (int c = 0; c < Size; ++c) {
             if (!emptyAt(r, c)) continue;
