@@ -387,3 +387,17 @@ TEST_F(TouchScene, AClickHandlerMayDisableTheSelectorWhileOtherFingersHoldPresse
     tap(1, screenOf(*a));
     EXPECT_EQ(take(), (Lines{"A+1", "A-"}));
 }
+
+TEST_F(TouchScene, TheMainCameraIsTheFirstTaggedOneInTheSceneThatIsOn) {
+    Object& second = engine.scene().createObject("Second");
+    second.setTag("MainCamera");
+    Camera& other = second.addComponent<Camera>();
+    camera->setEnabled(false);
+    EXPECT_EQ(Camera::main(), &other);
+    camera->setEnabled(true);  // enabled last, still first in the scene
+    EXPECT_EQ(Camera::main(), camera);
+    camera->object().destroy();
+    EXPECT_EQ(Camera::main(), &other);
+    other.setEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
