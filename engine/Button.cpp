@@ -1,22 +1,42 @@
 #include "engine/Button.h"
 
+#include <algorithm>
+
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/RectTransform.h"
 
 namespace engine {
 
+namespace {
+
+std::vector<Button*>& registry() {
+    static std::vector<Button*> buttons;
+    return buttons;
+}
+
+}  // namespace
+
+Button::~Button() { std::erase(registry(), this); }
+
+const std::vector<Button*>& Button::enabledButtons() { return registry(); }
+
+void Button::onEnable() { registry().push_back(this); }
+
+void Button::onDisable() { std::erase(registry(), this); }
+
 bool Button::acceptsClicks() const {
     return isActiveAndEnabled() && interactable_ && CanvasGroup::allowsInteraction(object());
 }
 
 bool Button::hitTest(glm::vec2 screenPoint, glm::vec2 screenSize) const {
-    if (!acceptsClicks()) return false;
+    if (!isActiveAndEnabled() || !interactable_) return false;
     const RectTransform* rt = getComponent<RectTransform>();
     const Canvas* canvas = object().getComponentInParent<Canvas>();
     if (!rt || !canvas || !canvas->isActiveAndEnabled()) return false;
     if (canvas->renderMode() != Canvas::RenderMode::ScreenSpace) return false;
-    return rt->screenRect(screenSize).contains(screenPoint);
+    // The canvas groups above are walked last: most buttons are not under the finger.
+    return rt->screenRect(screenSize).contains(screenPoint) && CanvasGroup::allowsInteraction(object());
 }
 
 bool Button::click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/Component.h"
@@ -12,7 +14,12 @@ namespace engine {
 // Front-ends find the button under a finger with UIHitTest and click it.
 class Button : public Component {
 public:
+    ~Button() override;
+
     Signal<> clicked;
+
+    // Every active and enabled button of any scene, so hit tests need not walk the scenes.
+    static const std::vector<Button*>& enabledButtons();
 
     bool interactable() const { return interactable_; }
     void setInteractable(bool interactable) { interactable_ = interactable; }
@@ -25,6 +32,10 @@ public:
     bool hitTest(glm::vec2 screenPoint, glm::vec2 screenSize = Screen::size()) const;
     // Raises `clicked` if the button accepts clicks; returns whether it did.
     bool click();
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     bool interactable_ = true;

@@ -1,7 +1,9 @@
 #include "engine/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,10 +13,42 @@
 
 namespace engine {
 
+namespace {
+
+// Active, enabled cameras: finding the main one must not walk the scenes on every touch.
+std::vector<Camera*>& enabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+bool isMainIn(const Camera& camera, const Scene& scene) {
+    return &camera.object().scene() == &scene && !camera.isDestroying() && !camera.object().isDestroying() &&
+           camera.isActiveAndEnabled() && camera.object().compareTag("MainCamera");
+}
+
+}  // namespace
+
+Camera::~Camera() { std::erase(enabledCameras(), this); }
+
+void Camera::onEnable() { enabledCameras().push_back(this); }
+
+void Camera::onDisable() { std::erase(enabledCameras(), this); }
+
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
     Engine& engine = Engine::current();
     for (Scene* scene : {&engine.scene(), &engine.persistentScene()}) {
+        Camera* found = nullptr;
+        int count = 0;
+        for (Camera* camera : enabledCameras()) {
+            if (isMainIn(*camera, *scene)) {
+                found = camera;
+                ++count;
+            }
+        }
+        if (count == 1) return found;
+        if (count == 0) continue;
+        // Several: the first in the scene's order wins.
         for (Camera* camera : scene->findComponents<Camera>()) {
             if (camera->isActiveAndEnabled() && camera->object().compareTag("MainCamera")) return camera;
         }

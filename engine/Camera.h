@@ -18,6 +18,8 @@ namespace engine {
 // down -z (the camera's +z is negated), clip depth runs -1..1.
 class Camera : public Component {
 public:
+    ~Camera() override;
+
     // The active, enabled camera whose object is tagged "MainCamera" (the
     // loaded scene first, then the persistent one), or nullptr.
     static Camera* main();
@@ -37,6 +39,10 @@ public:
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix(float aspect) const;
     glm::mat4 projectionMatrix(glm::vec2 screenSize) const { return projectionMatrix(screenSize.x / screenSize.y); }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     float fieldOfView_ = 60.0f;

@@ -23,12 +23,20 @@ glm::vec3 pointAtDepth(const Camera& camera, glm::vec2 screen, float depth) {
 }  // namespace
 
 void DragTranslate::onUpdate() {
-    if (!selectable_) selectable_ = getComponent<Selectable>();
-    Selectable* selectable = selectable_.get();
+    if (!selectable_) {
+        dragging_ = false;
+        Selectable* selectable = getComponent<Selectable>();
+        if (!selectable) return;
+        selectable_ = selectable;
+        // A lift and a new press of the same finger can fall into one frame.
+        selected_ = selectable->selected.subscribe([this](const Finger&) { dragging_ = false; });
+    }
+    follow(*selectable_);
+}
+
+void DragTranslate::follow(Selectable& selectable) {
     Camera* camera = Camera::main();
-    const Finger* finger = selectable && selectable->isSelected()
-                               ? Engine::current().touch().finger(selectable->fingerId())
-                               : nullptr;
+    const Finger* finger = selectable.isSelected() ? Engine::current().touch().finger(selectable.fingerId()) : nullptr;
     if (!finger || !camera) {
         dragging_ = false;
         return;

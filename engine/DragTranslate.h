@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Signal.h"
 
 namespace engine {
 
@@ -17,7 +18,10 @@ protected:
     void onUpdate() override;
 
 private:
+    void follow(Selectable& selectable);
+
     Handle<Selectable> selectable_;
+    Subscription selected_;  // every new selection grabs anew
     bool dragging_ = false;
     int fingerId_ = -1;
     glm::vec3 grabOffset_{0.0f};  // object position minus the finger's point at grab time

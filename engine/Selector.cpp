@@ -32,9 +32,12 @@ Selectable* Selector::pick(glm::vec2 screenPoint) const {
     if (!Engine::current().physics().raycast(camera->screenPointToRay(screenPoint), hit, maxDistance, layers)) {
         return nullptr;
     }
-    for (Object* o = &hit.collider->object(); o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
-        for (Selectable* s : o->getComponents<Selectable>()) {
-            if (s->isActiveAndEnabled()) return s;
+    for (const Object* o = &hit.collider->object(); o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
+        // An object destroyed this frame still has its collider until the frame ends.
+        if (o->isDestroying()) return nullptr;
+        for (const auto& c : o->components()) {
+            auto* s = dynamic_cast<Selectable*>(c.get());
+            if (s && !s->isDestroying() && s->isActiveAndEnabled()) return s;
         }
     }
     return nullptr;
@@ -53,27 +56,26 @@ void Selector::fingerDown(const Finger& finger) {
 }
 
 void Selector::fingerUp(const Finger& finger) {
+    // Take this finger's presses out first: click and deselect handlers may
+    // press, lift, disable this selector or load a scene.
+    std::vector<Handle<Button>> pressed;
+    std::erase_if(buttonPresses_, [&](const Press& p) {
+        if (p.fingerId != finger.id) return false;
+        pressed.push_back(p.button);
+        return true;
+    });
+    std::vector<Handle<Selectable>> released;
+    std::erase_if(selections_, [&](const auto& entry) {
+        if (entry.first != finger.id) return false;
+        released.push_back(entry.second);
+        return true;
+    });
     // A button clicks when the finger that pressed it lifts over it.
-    for (auto it = buttonPresses_.begin(); it != buttonPresses_.end();) {
-        if (it->fingerId != finger.id) {
-            ++it;
-            continue;
-        }
-        Handle<Button> pressed = it->button;
-        it = buttonPresses_.erase(it);
-        Button* button = pressed.get();
+    for (const Handle<Button>& handle : pressed) {
+        Button* button = handle.get();
         if (button && button->hitTest(finger.screenPosition)) button->click();
     }
-    std::vector<Handle<Selectable>> released;
-    for (auto it = selections_.begin(); it != selections_.end();) {
-        if (it->first == finger.id) {
-            released.push_back(it->second);
-            it = selections_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& handle : released) {
+    for (const Handle<Selectable>& handle : released) {
         Selectable* s = handle.get();
         if (s && s->deselectOnUp && s->fingerId() == finger.id) s->deselect();
     }

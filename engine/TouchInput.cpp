@@ -1,9 +1,12 @@
 #include "engine/TouchInput.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 
+#include "engine/Log.h"
 #include "engine/Screen.h"
 
 namespace engine {
@@ -15,9 +18,24 @@ TouchInput::TouchInput() = default;
 // Three percent of the screen height: forgiving on a phone, still tells a drag from a tap.
 float TouchInput::tapDistance() { return 0.03f * Screen::height(); }
 
-void TouchInput::fingerDown(int id, const glm::vec2& position) { queue_.push_back({Kind::Down, id, position}); }
+namespace {
 
-void TouchInput::fingerMove(int id, const glm::vec2& position) { queue_.push_back({Kind::Move, id, position}); }
+bool accepted(const char* what, int id, const glm::vec2& position) {
+    if (std::isfinite(position.x) && std::isfinite(position.y)) return true;
+    logWarning("touch: refused finger " + std::to_string(id) + " " + what + " at (" + std::to_string(position.x) + ", " +
+               std::to_string(position.y) + ") (non-finite)");
+    return false;
+}
+
+}  // namespace
+
+void TouchInput::fingerDown(int id, const glm::vec2& position) {
+    if (accepted("down", id, position)) queue_.push_back({Kind::Down, id, position});
+}
+
+void TouchInput::fingerMove(int id, const glm::vec2& position) {
+    if (accepted("move", id, position)) queue_.push_back({Kind::Move, id, position});
+}
 
 void TouchInput::fingerUp(int id) { queue_.push_back({Kind::Up, id, {}}); }
 
@@ -60,6 +78,8 @@ void TouchInput::applyQueued() {
                 Finger* f = find(e.id);
                 if (!f || f->screenPosition == e.position) break;
                 f->screenPosition = e.position;
+                // A press that went away and came back is a drag, not a tap.
+                f->farthest = std::max(f->farthest, f->distanceMoved());
                 const Finger copy = *f;
                 fingerMoved.raise(copy);
                 break;
@@ -68,7 +88,7 @@ void TouchInput::applyQueued() {
                 Finger* f = find(e.id);
                 if (!f) break;
                 f->up = true;
-                f->tap = f->age < kTapTime && f->distanceMoved() < tapDistance();
+                f->tap = f->age < kTapTime && f->farthest < tapDistance();
                 const Finger copy = *f;
                 std::erase_if(fingers_, [&](const Finger& g) { return g.id == e.id; });
                 fingerWentUp.raise(copy);

@@ -18,6 +18,7 @@ struct Finger {
     glm::vec2 startScreenPosition{0.0f};
     glm::vec2 lastScreenPosition{0.0f};
     float age = 0.0f;     // seconds since the finger went down
+    float farthest = 0.0f;  // the farthest it got from where it went down, in pixels
     bool up = false;      // lifted this frame (the finger is gone after its up event)
     bool tap = false;     // set on lift: a short press that barely moved
 
@@ -31,7 +32,8 @@ class TouchInput final : public EngineSystem {
 public:
     TouchInput();
 
-    // Queue events (front-ends, automation, tests).
+    // Queue events (front-ends, automation, tests). Non-finite positions are
+    // refused with a warning.
     void fingerDown(int id, const glm::vec2& position);
     void fingerMove(int id, const glm::vec2& position);
     void fingerUp(int id);
@@ -41,7 +43,7 @@ public:
     const std::vector<Finger>& fingers() const { return fingers_; }
     const Finger* finger(int id) const;
 
-    // A press shorter than this that moved less than tapDistance() is a tap.
+    // A press shorter than this that never got tapDistance() from its start is a tap.
     static constexpr float kTapTime = 0.25f;
     static float tapDistance();
 

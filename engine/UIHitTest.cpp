@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 
-Button* topmostIn(const std::vector<Scene*>& scenes, glm::vec2 point, glm::vec2 screenSize) {
+// The full walk in drawing order.
+Button* topmostInDrawingOrder(const std::vector<Scene*>& scenes, glm::vec2 point, glm::vec2 screenSize) {
     Button* top = nullptr;
     for (Canvas* canvas : UIHitTest::screenCanvases(scenes)) {
         // Depth first with parents before children: later entries draw on top.
@@ -20,6 +21,21 @@ Button* topmostIn(const std::vector<Scene*>& scenes, glm::vec2 point, glm::vec2 
         }
     }
     return top;
+}
+
+Button* topmostIn(const std::vector<Scene*>& scenes, glm::vec2 point, glm::vec2 screenSize) {
+    // Only the enabled buttons can take a click; the drawing order matters only
+    // when more than one of them is under the point.
+    Button* hit = nullptr;
+    for (Button* button : Button::enabledButtons()) {
+        if (button->isDestroying()) continue;
+        if (std::find(scenes.begin(), scenes.end(), &button->object().scene()) == scenes.end()) continue;
+        if (!button->hitTest(point, screenSize)) continue;
+        if (button->object().getComponentInParent<Canvas>()->object().isDestroying()) continue;
+        if (hit) return topmostInDrawingOrder(scenes, point, screenSize);
+        hit = button;
+    }
+    return hit;
 }
 
 }  // namespace
