@@ -16,14 +16,6 @@ constexpr int kYellow = 1;
 
 class GoalsTest : public CropTest {
 protected:
-    // A fresh bare board, the previous one gone first.
-    Garden& freshBoard(int level, std::uint64_t seed) {
-        if (Garden* old = Garden::_instance.get()) {
-            old->object().destroy();
-            engine.step(0.0f);
-        }
-        return board(level, seed);
-    }
     // The goals as (all, blue, yellow, red).
     static std::array<int, 4> goals(const Garden& g) {
         return {g.GetGoalForColor(GoalColor::All), g.GetGoalForColor(GoalColor::Blue),

@@ -52,6 +52,15 @@ protected:
         return *made;
     }
 
+    // A bare board as above, the previous one gone first.
+    Garden& freshBoard(int level, std::uint64_t seed = 1, bool endless = false) {
+        if (Garden* old = Garden::_instance.get()) {
+            old->object().destroy();
+            engine.step(0.0f);
+        }
+        return board(level, seed, endless);
+    }
+
     // The real puzzle scene for `level`, every draw from `seed`.
     void loadCrop(int level, std::uint64_t seed = 1, bool endless = false) {
         GameOptions::Level(level);
