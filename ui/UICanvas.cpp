@@ -162,9 +162,10 @@ void UICanvas::ShowAmazing() {
 std::string UICanvas::GetTimer() const {
     const float s = Seconds;
     const int whole = int(s);
-    // Milliseconds as a real number, rounded half away from zero for the three-digit field.
+    // Milliseconds as a real number, rounded half to even (the game's rounding
+    // everywhere) and kept to the three-digit field.
     const float millis = std::fmod(s * 1000.0f, 1000.0f);
-    const int ms = std::min(999, int(std::lround(millis)));
+    const int ms = std::min(999, int(std::nearbyint(millis)));
     char out[32];
     std::snprintf(out, sizeof out, "%02d:%02d:%03d", whole / 60, whole % 60, ms);
     return out;
