@@ -104,6 +104,11 @@ void UICanvas::Active(engine::CanvasGroup* panel) {
     engine::Handle<engine::CanvasGroup> previous(old);
     Tweens().fadeTo(*old, 0.0f, kFade).onComplete([this, previous, next] {
         if (engine::CanvasGroup* p = previous.get()) p->object().setActive(false);
+        // A switch requested during the same cross-fade may have brought in
+        // another panel a moment ago: only the panel requested last stays.
+        if (engine::CanvasGroup* shownNow = _active.get(); shownNow && shownNow != next.get()) {
+            shownNow->object().setActive(false);
+        }
         _active = next;
         if (engine::CanvasGroup* n = next.get()) FadeIn(*n);
     });

@@ -220,3 +220,18 @@ TEST_F(CanvasTest, RetryReloadsTheSceneThatIsActive) {
         EXPECT_EQ(canvas().Active(), canvas().Menu.get());
     }
 }
+
+TEST_F(CanvasTest, SwitchRequestedDuringACrossFadeLeavesOnlyTheLastPanelShown) {
+    start(3);
+    run(0.5f);
+    UICanvas& c = canvas();
+    GameBase::StartGame();
+    run(0.2f);
+    GameBase::EndGame(true, 0);
+    EXPECT_EQ(c.Active(), c.Menu.get()) << "judged against the panel still fading out";
+    run(1.2f);
+    EXPECT_EQ(c.Active(), c.End.get());
+    EXPECT_TRUE(shown(c.End.get()));
+    EXPECT_FALSE(shown(c.Menu.get()));
+    EXPECT_FALSE(shown(c.Game.get()));
+}
