@@ -84,7 +84,8 @@ void Field::BuffCrop(float delay, bool /*full: growth is always one stage*/) {
 
 void Field::EndBuff() {
     ::Crop* crop = _crop.get();
-    if (!crop) return;
+    // A crop popped while it grew (the win pops every crop) shows its pop, not a "+0".
+    if (!crop || crop->Count < 1) return;
     crop->UpdateCount();
     const glm::vec3 at = crop->transform().position();
     CResources::Instantiate("FX/Buff", at + glm::vec3(0.0f, 0.5f, 0.0f));

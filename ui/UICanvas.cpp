@@ -104,6 +104,11 @@ void UICanvas::Active(engine::CanvasGroup* panel) {
     engine::Handle<engine::CanvasGroup> previous(old);
     Tweens().fadeTo(*old, 0.0f, kFade).onComplete([this, previous, next] {
         if (engine::CanvasGroup* p = previous.get()) p->object().setActive(false);
+        // A switch requested during the same cross-fade may have brought in
+        // another panel a moment ago: only the panel requested last stays.
+        if (engine::CanvasGroup* shownNow = _active.get(); shownNow && shownNow != next.get()) {
+            shownNow->object().setActive(false);
+        }
         _active = next;
         if (engine::CanvasGroup* n = next.get()) FadeIn(*n);
     });
@@ -162,9 +167,10 @@ void UICanvas::ShowAmazing() {
 std::string UICanvas::GetTimer() const {
     const float s = Seconds;
     const int whole = int(s);
-    // Milliseconds as a real number, rounded half away from zero for the three-digit field.
+    // Milliseconds as a real number, rounded half to even (the game's rounding
+    // everywhere) and kept to the three-digit field.
     const float millis = std::fmod(s * 1000.0f, 1000.0f);
-    const int ms = std::min(999, int(std::lround(millis)));
+    const int ms = std::min(999, int(std::nearbyint(millis)));
     char out[32];
     std::snprintf(out, sizeof out, "%02d:%02d:%03d", whole / 60, whole % 60, ms);
     return out;
