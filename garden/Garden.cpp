@@ -1,7 +1,9 @@
 #include "garden/Garden.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/CResources.h"
 #include "core/GameBase.h"
@@ -57,7 +59,26 @@ void Garden::SetSide(Field*& side, Field* field) {
 }
 
 Field* Garden::FieldAt(int row, int column) const {
-    return Fields.ContainsKey(row, column) ? Fields.Item(row, column) : nullptr;
+    // The group search probes past the board's edges on every step; fields
+    // only ever lie inside it.
+    if (row < 0 || column < 0 || row >= Size || column >= Size) return nullptr;
+    // The flat index mirrors the dictionary while every change went through
+    // the board; if anything else changed the dictionary, it answers itself.
+    if (std::size_t(Fields.size()) == _gridCount && row < kGridStride && column < kGridStride) {
+        return _grid[std::size_t(row * kGridStride + column)];
+    }
+    const auto it = Fields.find(Tuple<>::Create(row, column));
+    return it == Fields.end() ? nullptr : it->second;
+}
+
+void Garden::IndexField(int row, int column, Field* field) {
+    if (row < 0 || column < 0 || row >= kGridStride || column >= kGridStride) {
+        _gridCount = std::size_t(-1);  // off the flat index: always ask the dictionary
+        return;
+    }
+    Field*& slot = _grid[std::size_t(row * kGridStride + column)];
+    if (_gridCount != std::size_t(-1)) _gridCount += (field != nullptr) - (slot != nullptr);
+    slot = field;
 }
 
 // ---------------------------------------------------------------- creation
@@ -125,6 +146,7 @@ void Garden::SpawnField(int i, int j, bool nice) {
     field->Row = i;
     field->Column = j;
     Fields.Add(i, j, field);
+    IndexField(i, j, field);
 }
 
 void Garden::RemoveRandomField() {
@@ -133,6 +155,7 @@ void Garden::RemoveRandomField() {
     if (!Fields.ContainsKey(row, column)) return;
     Fields.Item(row, column)->object().setActive(false);
     Fields.Remove(row, column);
+    IndexField(row, column, nullptr);
 }
 
 void Garden::SetTagetSize() {
@@ -280,10 +303,16 @@ bool Garden::CheckMatch(int row, int column) {
     return true;
 }
 
-int Garden::CheckFor(int row, int column, int color, int check) {
+Crop* Garden::Unmarked(int row, int column, int color, int check) const {
     Field* field = FieldAt(row, column);
     Crop* crop = field ? field->Crop() : nullptr;
-    if (!crop || crop->Count < 1 || crop->color != color || crop->Check >= check) return 0;
+    if (!crop || crop->Count < 1 || crop->color != color || crop->Check >= check) return nullptr;
+    return crop;
+}
+
+int Garden::CheckFor(int row, int column, int color, int check) {
+    Crop* crop = Unmarked(row, column, color, check);
+    if (!crop) return 0;
     crop->Check = check;
     return 1 + CheckFor(row - 1, column, color, _check) + CheckFor(row, column - 1, color, _check) +
            CheckFor(row + 1, column, color, _check) + CheckFor(row, column + 1, color, _check);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
@@ -104,6 +106,8 @@ private:
     void SetSide(Field*& side, Field* field);
     Field* FieldBelow(const glm::vec3& from) const;
     glm::vec3 FieldPosition(int i, int j, float y) const;
+    void IndexField(int row, int column, Field* field);
+    Crop* Unmarked(int row, int column, int color, int check) const;
 
     Field* _fieldL = nullptr;
     Field* _fieldR = nullptr;
@@ -117,4 +121,9 @@ private:
     std::shared_ptr<engine::ObjectTemplate> _fieldTemplate;
     float _gridCenter = 0.0f;
     float _gridSize = 1.25f;
+
+    // `Fields` by row * kGridStride + column, for the group search's many probes.
+    static constexpr int kGridStride = 8;
+    std::array<Field*, kGridStride * kGridStride> _grid{};
+    std::size_t _gridCount = 0;  // fields in _grid; std::size_t(-1) once one fell outside it
 };

@@ -103,7 +103,9 @@ TEST_F(BombTest, BlastThatMeetsTheGoalsWinsOnlyAtTheNextPlacement) {
     EXPECT_TRUE(GameBase::LevelSuccess());
 }
 
-TEST_F(BombTest, ABombInHandKeepsAFullBoardGoing) {
+TEST_F(BombTest, AFullBoardLosesTheLevelEvenWithABombLeft) {
+    // A bomb only drops on a free field, so on a full board it is no move:
+    // waiting for it would leave the level hanging with nothing to do.
     Garden& g = bombBoard();
     fillBut({{3, 2}, {3, 3}});
     // Colours that join nothing around them.
@@ -113,9 +115,10 @@ TEST_F(BombTest, ABombInHandKeepsAFullBoardGoing) {
         for (int c = 0; c < 4; ++c) full = full && !field(r, c)->Empty();
     }
     ASSERT_TRUE(full) << "the pair must not have matched";
-    EXPECT_TRUE(g.CheckIfHaveMove());
-    EXPECT_FALSE(GameBase::LevelFinished());
-    EXPECT_FALSE(Garden::Busy());
+    EXPECT_EQ(Garden::Bombs(), 1);
+    EXPECT_FALSE(g.CheckIfHaveMove());
+    EXPECT_TRUE(GameBase::LevelFinished());
+    EXPECT_FALSE(GameBase::LevelSuccess());
 }
 
 TEST_F(BombTest, PlaceBombWhileTheBoardIsBusyDoesNothing) {
