@@ -2,12 +2,6 @@
 
 namespace engine {
 
-std::vector<Registry::Slot>& Registry::table() {
-    // Slot 0 is reserved so that a default HandleId never resolves.
-    static std::vector<Slot> slots(1);
-    return slots;
-}
-
 std::vector<std::uint32_t>& Registry::freeSlots() {
     static std::vector<std::uint32_t> free;
     return free;

@@ -38,7 +38,13 @@ private:
         std::uint32_t generation = 1;
         Tracked* thing = nullptr;
     };
-    static std::vector<Slot>& table();
+    // Inline, so resolving a handle (done on every crop and field access) is
+    // a few loads rather than a call. Slot 0 is reserved so that a default
+    // HandleId never resolves.
+    static std::vector<Slot>& table() {
+        static std::vector<Slot> slots(1);
+        return slots;
+    }
     static std::vector<std::uint32_t>& freeSlots();
 };
 
