@@ -12,6 +12,10 @@ namespace engine {
 void Transform::markDirty() {
     ++version_;
     dirty_ = true;
+    markChildrenDirty();
+}
+
+void Transform::markChildrenDirty() {
     for (Transform* child : children_) child->markDirty();
 }
 
@@ -46,11 +50,6 @@ glm::vec3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    markDirty();
-}
-
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     markDirty();
@@ -61,10 +60,7 @@ void Transform::setLocalScale(const glm::vec3& s) {
     markDirty();
 }
 
-void Transform::setPosition(const glm::vec3& p) {
-    if (parent_) setLocalPosition(parent_->inverseTransformPoint(p));
-    else setLocalPosition(p);
-}
+void Transform::setPositionUnderParent(const glm::vec3& p) { setLocalPosition(parent_->inverseTransformPoint(p)); }
 
 void Transform::setRotation(const glm::quat& q) {
     if (parent_) setLocalRotation(glm::inverse(parent_->rotation()) * q);

@@ -35,7 +35,10 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p);
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
     void setLocalRotation(const glm::quat& q);
     void setLocalScale(const glm::vec3& s);
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
@@ -47,7 +50,10 @@ public:
     glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     // The world scale, ignoring any skew from rotated, non-uniformly scaled parents.
     glm::vec3 lossyScale() const;
-    void setPosition(const glm::vec3& p);
+    void setPosition(const glm::vec3& p) {
+        if (parent_) setPositionUnderParent(p);
+        else setLocalPosition(p);
+    }
     void setRotation(const glm::quat& q);
     void setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
     void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);
@@ -91,20 +97,30 @@ private:
     friend class Object;
     friend class Scene;
     void markDirty();
+    // markDirty, inline for the common case of a transform without children
+    // (tweens move thousands of them per frame).
+    void changed() {
+        ++version_;
+        dirty_ = true;
+        if (!children_.empty()) markChildrenDirty();
+    }
+    void markChildrenDirty();
+    void setPositionUnderParent(const glm::vec3& p);
     void detachFromParent();
 
+    // What a position change touches comes first, so it is one cache line.
     Object& object_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-
     glm::vec3 localPosition_{0.0f};
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 0;
+
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool dirty_ = true;
-    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -21,14 +21,14 @@ Self TweenHandle<Self>::setDelay(float seconds) const {
             logError("tween delay must be a finite number of seconds >= 0, got " + std::to_string(seconds));
             seconds = 0.0f;
         }
-        if (!s->started) s->delay = seconds;
+        if (!manager_->state(index_).started) s->delay = seconds;
     }
     return self();
 }
 
 template <class Self>
 Self TweenHandle<Self>::setEase(Ease ease) const {
-    if (auto* s = manager_ ? manager_->live(index_, generation_) : nullptr) s->ease = ease;
+    if (manager_ && manager_->live(index_, generation_)) manager_->state(index_).ease = ease;
     return self();
 }
 
@@ -36,7 +36,7 @@ template <class Self>
 Self TweenHandle<Self>::setLoops(int count, LoopType type) const {
     if (auto* s = manager_ ? manager_->live(index_, generation_) : nullptr) {
         s->loops = count < 0 ? -1 : std::max(1, count);
-        s->loopType = type;
+        manager_->state(index_).loopType = type;
     }
     return self();
 }
@@ -49,27 +49,27 @@ Self TweenHandle<Self>::setId(TweenId id) const {
 
 template <class Self>
 Self TweenHandle<Self>::onUpdate(std::function<void()> action) const {
-    if (auto* s = manager_ ? manager_->live(index_, generation_) : nullptr) {
+    if (manager_ && manager_->live(index_, generation_)) {
         manager_->extra(index_).onUpdate = std::move(action);
-        s->callbacks |= TweenManager::kOnUpdate;
+        manager_->state(index_).callbacks |= TweenManager::kOnUpdate;
     }
     return self();
 }
 
 template <class Self>
 Self TweenHandle<Self>::onStepComplete(std::function<void()> action) const {
-    if (auto* s = manager_ ? manager_->live(index_, generation_) : nullptr) {
+    if (manager_ && manager_->live(index_, generation_)) {
         manager_->extra(index_).onStep = std::move(action);
-        s->callbacks |= TweenManager::kOnStep;
+        manager_->state(index_).callbacks |= TweenManager::kOnStep;
     }
     return self();
 }
 
 template <class Self>
 Self TweenHandle<Self>::onComplete(std::function<void()> action) const {
-    if (auto* s = manager_ ? manager_->live(index_, generation_) : nullptr) {
+    if (manager_ && manager_->live(index_, generation_)) {
         manager_->extra(index_).onComplete = std::move(action);
-        s->callbacks |= TweenManager::kOnComplete;
+        manager_->state(index_).callbacks |= TweenManager::kOnComplete;
     }
     return self();
 }
@@ -110,7 +110,7 @@ Sequence Sequence::insert(float time, Tween tween) const {
 }
 
 Sequence Sequence::appendInterval(float seconds) const {
-    if (manager_ && manager_->live(index_, generation_) && !manager_->slots_[index_].started && seconds > 0.0f) {
+    if (manager_ && manager_->live(index_, generation_) && !manager_->state(index_).started && seconds > 0.0f) {
         manager_->extra(index_).sequenceLength += seconds;
     }
     return *this;

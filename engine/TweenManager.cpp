@@ -127,7 +127,8 @@ void TweenManager::Index::clear() {
 // ---------------------------------------------------------------- making
 
 TweenManager::TweenManager() : ids_(kIndexCapacity), targets_(kIndexCapacity) {
-    order_.reserve(1024);
+    hot_.reserve(1024);
+    pending_.reserve(64);
     pendingRelease_.reserve(256);
 }
 
@@ -142,6 +143,9 @@ std::uint32_t TweenManager::allocate(Kind kind, HandleId target, float duration)
         index = slots_.size();
         slots_.grow();
         extras_.grow();
+        setters_.grow();
+        nested_.grow();
+        positions_.push_back(0);
     }
     Slot& s = slots_[index];
     const std::uint32_t generation = s.generation;
@@ -154,34 +158,44 @@ std::uint32_t TweenManager::allocate(Kind kind, HandleId target, float duration)
         logError("tween duration must be a finite number of seconds >= 0, got " + std::to_string(duration));
         duration = 0.0f;
     }
-    s.duration = duration;
+    Hot h;
+    h.live = true;
+    h.kind = kind;
+    h.target = target;
+    h.duration = duration;
+    h.slot = index;
+    if (updating_) {
+        positions_[index] = kPending | static_cast<std::uint32_t>(pending_.size());
+        pending_.push_back(h);
+    } else {
+        positions_[index] = static_cast<std::uint32_t>(hot_.size());
+        hot_.push_back(h);
+    }
     link(index);
-    order_.emplace_back(index, generation);
     ++liveCount_;
     return index;
 }
 
 Tween TweenManager::transformTween(Kind kind, Transform& transform, const glm::vec4& to, float duration) {
     const std::uint32_t index = allocate(kind, transform.object().handleId(), duration);
-    slots_[index].to = to;
+    state(index).to = to;
     return Tween(this, index, slots_[index].generation);
 }
 
 Tween TweenManager::valueTween(Kind kind, const glm::vec4& from, const glm::vec4& to, float duration, Setter setter,
                                Handle<Object> link) {
     const std::uint32_t index = allocate(kind, link.id(), duration);
-    Slot& s = slots_[index];
-    s.from = from;
-    s.to = to;
-    s.setter = std::move(setter);
-    return Tween(this, index, s.generation);
+    Hot& h = state(index);
+    h.from = from;
+    h.to = to;
+    setters_[index] = std::move(setter);
+    return Tween(this, index, slots_[index].generation);
 }
 
 Tween TweenManager::fadeTo(CanvasGroup& group, float alpha, float duration) {
     const std::uint32_t index = allocate(Kind::Fade, group.object().handleId(), duration);
-    Slot& s = slots_[index];
-    s.to = glm::vec4(alpha, 0.0f, 0.0f, 0.0f);
-    return Tween(this, index, s.generation);
+    state(index).to = glm::vec4(alpha, 0.0f, 0.0f, 0.0f);
+    return Tween(this, index, slots_[index].generation);
 }
 
 Tween TweenManager::moveTo(Transform& transform, const glm::vec3& position, float duration) {
@@ -194,7 +208,7 @@ Tween TweenManager::localMoveTo(Transform& transform, const glm::vec3& position,
 
 Tween TweenManager::moveAxis(Transform& transform, int axis, float value, float duration, bool local) {
     Tween t = transformTween(local ? Kind::LocalMoveAxis : Kind::MoveAxis, transform, glm::vec4(value, 0, 0, 0), duration);
-    slots_[t.index_].axis = static_cast<std::uint8_t>(axis);
+    state(t.index_).axis = static_cast<std::uint8_t>(axis);
     return t;
 }
 
@@ -217,13 +231,13 @@ Tween TweenManager::scaleTo(Transform& transform, const glm::vec3& scale, float 
 
 Tween TweenManager::pathTo(Transform& transform, std::vector<glm::vec3> points, float duration, int /*resolution*/) {
     Tween t = transformTween(Kind::Path, transform, glm::vec4(0.0f), duration);
-    extras_[t.index_].path = std::move(points);
+    extra(t.index_).path = std::move(points);
     return t;
 }
 
 Tween TweenManager::localPathTo(Transform& transform, std::vector<glm::vec3> points, float duration, int /*resolution*/) {
     Tween t = transformTween(Kind::LocalPath, transform, glm::vec4(0.0f), duration);
-    extras_[t.index_].path = std::move(points);
+    extra(t.index_).path = std::move(points);
     return t;
 }
 
@@ -236,15 +250,15 @@ Tween TweenManager::jumpTo(Transform& transform, const glm::vec3& position, floa
 
 Sequence TweenManager::sequence() {
     const std::uint32_t index = allocate(Kind::Sequence, HandleId{}, 0.0f);
-    slots_[index].ease = Ease::Linear;
+    state(index).ease = Ease::Linear;
+    slots_[index].extra = true;
     return Sequence(this, index, slots_[index].generation);
 }
 
 void TweenManager::addToSequence(std::uint32_t sequence, std::uint32_t generation, float time, std::uint32_t child,
                                  bool join, std::function<void()> callback) {
-    Slot* seq = live(sequence, generation);
-    if (!seq) return;
-    if (seq->started) {
+    if (!live(sequence, generation)) return;
+    if (state(sequence).started) {
         logError("a sequence cannot change once it plays; build it in the frame it is made");
         if (child != kNone) killSlot(child);
         return;
@@ -253,7 +267,8 @@ void TweenManager::addToSequence(std::uint32_t sequence, std::uint32_t generatio
     SequenceEntry entry;
     if (child != kNone) {
         Slot& c = slots_[child];
-        if (c.kind == Kind::Sequence || c.started || c.nested) {
+        Hot& h = state(child);
+        if (c.kind == Kind::Sequence || h.started || c.nested) {
             logError("only tweens that have not started can go into a sequence");
             return;
         }
@@ -262,10 +277,12 @@ void TweenManager::addToSequence(std::uint32_t sequence, std::uint32_t generatio
             c.loops = 1;
         }
         unlink(child);
+        nested_[child] = h;
+        h.live = false;  // its place in the start order ends here
         c.nested = true;
         --liveCount_;
         entry.slot = child;
-        entry.length = c.delay + c.duration * static_cast<float>(c.loops);
+        entry.length = c.delay + h.duration * static_cast<float>(c.loops);
     }
     entry.start = join ? e.lastStart : (time >= 0.0f ? time : e.sequenceLength);
     entry.callback = std::move(callback);
@@ -357,12 +374,13 @@ int TweenManager::killTarget(const Object& object) {
 
 int TweenManager::killAll() {
     int killed = 0;
-    for (std::size_t k = 0; k < order_.size(); ++k) {
-        const auto [index, generation] = order_[k];
-        Slot* s = live(index, generation);
-        if (s && !s->nested) {
-            killSlot(index);
-            ++killed;
+    // In start order, those waiting for the next frame last.
+    for (std::vector<Hot>* list : {&hot_, &pending_}) {
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            if ((*list)[k].live) {
+                killSlot((*list)[k].slot);
+                ++killed;
+            }
         }
     }
     return killed;
@@ -380,7 +398,10 @@ void TweenManager::killSlot(std::uint32_t index) {
     unlink(index);
     s.live = false;
     ++s.generation;
-    if (!s.nested) --liveCount_;
+    if (!s.nested) {
+        --liveCount_;
+        state(index).live = false;
+    }
     if (s.kind == Kind::Sequence) {
         for (const SequenceEntry& entry : extras_[index].entries) {
             if (entry.slot != kNone) killSlot(entry.slot);
@@ -393,26 +414,99 @@ void TweenManager::killSlot(std::uint32_t index) {
 
 void TweenManager::release(std::uint32_t index) {
     Slot& s = slots_[index];
-    s.setter = nullptr;
-    Extra& e = extras_[index];
-    e.onUpdate = nullptr;
-    e.onStep = nullptr;
-    e.onComplete = nullptr;
-    e.path.clear();
-    e.entries.clear();
-    e.sequenceLength = 0.0f;
-    e.lastStart = 0.0f;
+    if (s.kind == Kind::Value) setters_[index] = nullptr;
+    if (s.extra) {
+        Extra& e = extras_[index];
+        e.onUpdate = nullptr;
+        e.onStep = nullptr;
+        e.onComplete = nullptr;
+        e.path.clear();
+        e.entries.clear();
+        e.sequenceLength = 0.0f;
+        e.lastStart = 0.0f;
+        s.extra = false;
+    }
     free_.push_back(index);
 }
 
 void TweenManager::complete(std::uint32_t index) {
     std::function<void()> done;
-    if (slots_[index].callbacks & kOnComplete) done = std::move(extras_[index].onComplete);
+    if (state(index).callbacks & kOnComplete) done = std::move(extras_[index].onComplete);
     killSlot(index);
     if (done) done();
 }
 
 // ---------------------------------------------------------------- stepping
+
+// The eased value put where it goes; `fraction` is the loop's linear progress
+// (after a yoyo flip), `p` its eased form.
+inline void TweenManager::applyEased(Hot& s, Object* target, float fraction, float p) {
+    switch (s.kind) {
+        case Kind::Value: {
+            Setter& setter = setters_[s.slot];
+            if (setter) setter(s.from + (s.to - s.from) * p);
+            return;
+        }
+        case Kind::Move: {
+            if (!target) return;
+            const glm::vec3 from(s.from);
+            target->transform().setPosition(from + (glm::vec3(s.to) - from) * p);
+            return;
+        }
+        case Kind::LocalMove: {
+            if (!target) return;
+            const glm::vec3 from(s.from);
+            target->transform().setLocalPosition(from + (glm::vec3(s.to) - from) * p);
+            return;
+        }
+        default: break;
+    }
+    if (!target) return;
+    if (s.kind == Kind::Fade) {
+        if (CanvasGroup* group = target->getComponent<CanvasGroup>()) group->setAlpha(s.from.x + (s.to.x - s.from.x) * p);
+        return;
+    }
+    Transform& t = target->transform();
+    const glm::vec3 from(s.from);
+    const glm::vec3 to(s.to);
+    switch (s.kind) {
+        case Kind::MoveAxis: {
+            glm::vec3 pos = t.position();
+            pos[s.axis] = s.from.x + (s.to.x - s.from.x) * p;
+            t.setPosition(pos);
+            break;
+        }
+        case Kind::LocalMoveAxis: {
+            glm::vec3 pos = t.localPosition();
+            pos[s.axis] = s.from.x + (s.to.x - s.from.x) * p;
+            t.setLocalPosition(pos);
+            break;
+        }
+        case Kind::RotateSelf: t.setLocalRotation(glm::normalize(toQuat(s.from) * quatFromEuler(to * p))); break;
+        case Kind::RotateWorld: t.setRotation(glm::normalize(quatFromEuler(to * p) * toQuat(s.from))); break;
+        case Kind::RotateTo: t.setRotation(glm::normalize(glm::slerp(toQuat(s.from), toQuat(s.to), p))); break;
+        case Kind::Scale: t.setLocalScale(from + (to - from) * p); break;
+        case Kind::Path: t.setPosition(alongPath(from, extras_[s.slot].path, p)); break;
+        case Kind::LocalPath: t.setLocalPosition(alongPath(from, extras_[s.slot].path, p)); break;
+        case Kind::Jump: {
+            const Slot& c = slots_[s.slot];
+            glm::vec3 pos = from + (to - from) * p;
+            pos.y += c.height * std::abs(std::sin(kPi * static_cast<float>(c.jumps) * fraction));
+            t.setPosition(pos);
+            break;
+        }
+        case Kind::Value:
+        case Kind::Move:
+        case Kind::LocalMove:
+        case Kind::Fade:
+        case Kind::Sequence: break;
+    }
+}
+
+inline void TweenManager::apply(Hot& s, Object* target, int loop, float fraction) {
+    if (s.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0f - fraction;
+    applyEased(s, target, fraction, evaluate(s.ease, fraction));
+}
 
 void TweenManager::update(float dt) {
     if (updating_) {
@@ -421,86 +515,104 @@ void TweenManager::update(float dt) {
     }
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     updating_ = true;
-    const std::size_t count = order_.size();
+    Hot* const hot = hot_.data();  // hot_ does not grow during the pass
+    const std::size_t count = hot_.size();
     std::size_t kept = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        const auto entry = order_[k];
-        Slot& s = slots_[entry.first];
-        if (!s.live || s.generation != entry.second || s.nested) continue;
-        if (s.started && s.callbacks == 0 && s.kind != Kind::Sequence && s.time + dt < s.duration - kEpsilon) {
+        Hot& s = hot[k];
+        if (!s.live) continue;
+        const float t = s.time + dt;
+        bool stepped = false;
+        if (s.started && s.callbacks == 0 && s.kind != Kind::Sequence && t < s.duration - kEpsilon) {
             // The common case in bulk: no callbacks, in the middle of a loop.
-            Object* target = s.target.generation ? resolveObject(s.target) : nullptr;
-            if (target || !s.target.generation) {
-                s.time += dt;
-                const float fraction = s.time / s.duration;
-                if (s.kind == Kind::Value && s.loopType == LoopType::Restart) {
-                    s.setter(s.from + (s.to - s.from) * evaluate(s.ease, fraction));
+            Object* target = nullptr;
+            if (!s.target.generation || (target = resolveObject(s.target))) {
+                s.time = t;
+                float fraction = t / s.duration;
+                const bool flip = s.loopType == LoopType::Yoyo && (s.loop & 1);
+                if (flip) fraction = 1.0f - fraction;
+                const float p = evaluate(s.ease, fraction);
+                // The bulk kinds inline; the rest through applyEased.
+                if (s.kind == Kind::Value) {
+                    setters_[s.slot](s.from + (s.to - s.from) * p);
+                } else if (s.kind == Kind::Move) {
+                    const glm::vec3 from(s.from);
+                    target->transform().setPosition(from + (glm::vec3(s.to) - from) * p);
                 } else {
-                    apply(s, entry.first, target, s.loop, fraction);
+                    applyEased(s, target, fraction, p);
                 }
-                order_[kept++] = entry;
-                continue;
+                stepped = true;
             }
         }
-        advance(entry.first, dt);
-        const Slot& after = slots_[entry.first];
-        if (after.live && after.generation == entry.second && !after.nested) order_[kept++] = entry;
+        if (!stepped) advance(s, dt);
+        if (!s.live) continue;
+        if (kept != k) {
+            hot[kept] = s;
+            positions_[s.slot] = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
     }
+    hot_.resize(kept);
     // Tweens made during the pass wait for the next frame, in the order they were made.
-    for (std::size_t k = count; k < order_.size(); ++k) order_[kept++] = order_[k];
-    order_.resize(kept);
+    for (const Hot& h : pending_) {
+        if (!h.live) continue;
+        positions_[h.slot] = static_cast<std::uint32_t>(hot_.size());
+        hot_.push_back(h);
+    }
+    pending_.clear();
     updating_ = false;
     for (std::uint32_t index : pendingRelease_) release(index);
     pendingRelease_.clear();
 }
 
-void TweenManager::advance(std::uint32_t index, float dt) {
-    Slot* s = &slots_[index];
+void TweenManager::advance(Hot& s, float dt) {
+    const std::uint32_t index = s.slot;
+    Slot& c = slots_[index];
     Object* target = nullptr;
-    if (s->target.generation) {
-        target = resolveObject(s->target);
+    if (s.target.generation) {
+        target = resolveObject(s.target);
         if (!target) {
             killSlot(index);
             return;
         }
     }
-    if (!s->started) {
-        s->delay -= dt;
-        if (s->delay > kEpsilon) return;
-        dt = std::max(0.0f, -s->delay);
-        s->delay = 0.0f;
-        s->started = true;
-        start(*s, index, target);
+    if (!s.started) {
+        c.delay -= dt;
+        if (c.delay > kEpsilon) return;
+        dt = std::max(0.0f, -c.delay);
+        c.delay = 0.0f;
+        s.started = true;
+        start(s, target);
     }
-    if (s->kind == Kind::Sequence) {
-        advanceSequence(index, dt);
+    if (s.kind == Kind::Sequence) {
+        advanceSequence(s, dt);
         return;
     }
 
     int steps = 0;
     bool done = false;
-    float t = s->time + dt;
-    if (s->duration <= kEpsilon) {
+    float t = s.time + dt;
+    if (s.duration <= kEpsilon) {
         steps = 1;
         done = true;
-    } else if (t >= s->duration - kEpsilon) {
-        double passed = std::floor((double(t) + kEpsilon) / s->duration);
-        if (s->loops > 0) passed = std::min(passed, double(s->loops - s->loop));
+    } else if (t >= s.duration - kEpsilon) {
+        double passed = std::floor((double(t) + kEpsilon) / s.duration);
+        if (c.loops > 0) passed = std::min(passed, double(c.loops - s.loop));
         steps = static_cast<int>(std::min(passed, 1e6));
-        t = std::max(0.0f, static_cast<float>(double(t) - passed * s->duration));
-        if (s->loops > 0) {
-            s->loop += steps;
-            done = s->loop >= s->loops;
+        t = std::max(0.0f, static_cast<float>(double(t) - passed * s.duration));
+        if (c.loops > 0) {
+            s.loop += steps;
+            done = s.loop >= c.loops;
         } else {
-            s->loop = (s->loop + steps) & 1;  // only the direction matters
+            s.loop = (s.loop + steps) & 1;  // only the direction matters
         }
     }
-    s->time = t;
-    if (done) apply(*s, index, target, std::max(1, s->loops) - 1, 1.0f);
-    else apply(*s, index, target, s->loop, t / s->duration);
+    s.time = t;
+    if (done) apply(s, target, std::max(1, c.loops) - 1, 1.0f);
+    else apply(s, target, s.loop, t / s.duration);
 
-    const std::uint32_t generation = s->generation;
-    const std::uint8_t callbacks = s->callbacks;
+    const std::uint32_t generation = c.generation;
+    const std::uint8_t callbacks = s.callbacks;
     if (callbacks & kOnUpdate) {
         extras_[index].onUpdate();
         if (!live(index, generation)) return;
@@ -514,7 +626,7 @@ void TweenManager::advance(std::uint32_t index, float dt) {
     if (done) complete(index);
 }
 
-void TweenManager::start(Slot& s, std::uint32_t /*index*/, Object* target) {
+void TweenManager::start(Hot& s, Object* target) {
     if (!target) return;
     Transform& t = target->transform();
     switch (s.kind) {
@@ -540,65 +652,18 @@ void TweenManager::start(Slot& s, std::uint32_t /*index*/, Object* target) {
     }
 }
 
-void TweenManager::apply(Slot& s, std::uint32_t index, Object* target, int loop, float fraction) {
-    if (s.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0f - fraction;
-    const float p = evaluate(s.ease, fraction);
-    if (s.kind == Kind::Value) {
-        if (s.setter) s.setter(s.from + (s.to - s.from) * p);
-        return;
-    }
-    if (!target) return;
-    if (s.kind == Kind::Fade) {
-        if (CanvasGroup* group = target->getComponent<CanvasGroup>()) group->setAlpha(s.from.x + (s.to.x - s.from.x) * p);
-        return;
-    }
-    Transform& t = target->transform();
-    const glm::vec3 from(s.from);
-    const glm::vec3 to(s.to);
-    switch (s.kind) {
-        case Kind::Move: t.setPosition(from + (to - from) * p); break;
-        case Kind::LocalMove: t.setLocalPosition(from + (to - from) * p); break;
-        case Kind::MoveAxis: {
-            glm::vec3 pos = t.position();
-            pos[s.axis] = s.from.x + (s.to.x - s.from.x) * p;
-            t.setPosition(pos);
-            break;
-        }
-        case Kind::LocalMoveAxis: {
-            glm::vec3 pos = t.localPosition();
-            pos[s.axis] = s.from.x + (s.to.x - s.from.x) * p;
-            t.setLocalPosition(pos);
-            break;
-        }
-        case Kind::RotateSelf: t.setLocalRotation(glm::normalize(toQuat(s.from) * quatFromEuler(to * p))); break;
-        case Kind::RotateWorld: t.setRotation(glm::normalize(quatFromEuler(to * p) * toQuat(s.from))); break;
-        case Kind::RotateTo: t.setRotation(glm::normalize(glm::slerp(toQuat(s.from), toQuat(s.to), p))); break;
-        case Kind::Scale: t.setLocalScale(from + (to - from) * p); break;
-        case Kind::Path: t.setPosition(alongPath(from, extras_[index].path, p)); break;
-        case Kind::LocalPath: t.setLocalPosition(alongPath(from, extras_[index].path, p)); break;
-        case Kind::Jump: {
-            glm::vec3 pos = from + (to - from) * p;
-            pos.y += s.height * std::abs(std::sin(kPi * static_cast<float>(s.jumps) * fraction));
-            t.setPosition(pos);
-            break;
-        }
-        case Kind::Value:
-        case Kind::Fade:
-        case Kind::Sequence: break;
-    }
-}
-
 // ---------------------------------------------------------------- sequences
 
-void TweenManager::advanceSequence(std::uint32_t index, float dt) {
-    Slot* s = &slots_[index];
-    const std::uint32_t generation = s->generation;
+void TweenManager::advanceSequence(Hot& s, float dt) {
+    const std::uint32_t index = s.slot;
+    const Slot& c = slots_[index];
+    const std::uint32_t generation = c.generation;
     const float length = extras_[index].sequenceLength;
     bool done = false;
     if (length <= kEpsilon) {
-        moveSequence(index, 0.0f, 0.0f);
+        moveSequence(s, 0.0f);
         if (!live(index, generation)) return;
-        if (s->callbacks & kOnStep) {
+        if (s.callbacks & kOnStep) {
             extras_[index].onStep();
             if (!live(index, generation)) return;
         }
@@ -606,60 +671,60 @@ void TweenManager::advanceSequence(std::uint32_t index, float dt) {
     } else {
         float remaining = dt;
         for (;;) {
-            const float t = s->time + remaining;
+            const float t = s.time + remaining;
             if (t < length - kEpsilon) {
-                moveSequence(index, s->time, t);
+                moveSequence(s, t);
                 if (!live(index, generation)) return;
-                s->time = t;
+                s.time = t;
                 break;
             }
-            moveSequence(index, s->time, length);
+            moveSequence(s, length);
             if (!live(index, generation)) return;
             remaining = std::max(0.0f, t - length);
-            s->time = 0.0f;
-            ++s->loop;
-            if (s->loops > 0 && s->loop >= s->loops) {
-                s->time = length;
+            s.time = 0.0f;
+            ++s.loop;
+            if (c.loops > 0 && s.loop >= c.loops) {
+                s.time = length;
                 done = true;
             } else {
-                if (s->loops < 0) s->loop &= 1;
-                if (s->loopType == LoopType::Restart) rewindSequence(index);
+                if (c.loops < 0) s.loop &= 1;
+                if (s.loopType == LoopType::Restart) rewindSequence(index);
             }
-            if (s->callbacks & kOnStep) {
+            if (s.callbacks & kOnStep) {
                 extras_[index].onStep();
                 if (!live(index, generation)) return;
             }
             if (done) break;
         }
     }
-    if (s->callbacks & kOnUpdate) {
+    if (s.callbacks & kOnUpdate) {
         extras_[index].onUpdate();
         if (!live(index, generation)) return;
     }
     if (done) complete(index);
 }
 
-// Plays the timeline of the current loop from loop time `from` to `to`.
-void TweenManager::moveSequence(std::uint32_t index, float /*from*/, float to) {
-    const Slot& s = slots_[index];
-    const std::uint32_t generation = s.generation;
+// Plays the timeline of the current loop up to loop time `to`.
+void TweenManager::moveSequence(const Hot& s, float to) {
+    const std::uint32_t index = s.slot;
+    const std::uint32_t generation = slots_[index].generation;
     auto& entries = extras_[index].entries;
     const bool backward = s.loopType == LoopType::Yoyo && (s.loop & 1);
     if (!backward) {
         for (SequenceEntry& entry : entries) {
-            renderChild(index, entry, to);
+            renderChild(entry, to);
             if (!live(index, generation)) return;
         }
     } else {
         const float position = extras_[index].sequenceLength - to;
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            renderChild(index, *it, position);
+            renderChild(*it, position);
             if (!live(index, generation)) return;
         }
     }
 }
 
-void TweenManager::renderChild(std::uint32_t /*sequence*/, SequenceEntry& entry, float position) {
+void TweenManager::renderChild(SequenceEntry& entry, float position) {
     if (entry.slot == kNone) {
         const float state = position + kEpsilon >= entry.start ? 1.0f : 0.0f;
         if (state == entry.last || (entry.last < 0.0f && state == 0.0f)) return;
@@ -673,32 +738,33 @@ void TweenManager::renderChild(std::uint32_t /*sequence*/, SequenceEntry& entry,
     if (local >= entry.length - kEpsilon) local = entry.length;
     if (local == entry.last) return;
     const std::uint32_t index = entry.slot;
-    Slot& c = slots_[index];
+    Hot& c = nested_[index];
+    const Slot& cs = slots_[index];
     Object* target = nullptr;
     if (c.target.generation) {
         target = resolveObject(c.target);
         if (!target) return;  // its object is gone: leave everything alone
     }
     if (!c.started) {
-        if (local + kEpsilon < c.delay) return;
+        if (local + kEpsilon < cs.delay) return;
         c.started = true;
-        start(c, index, target);
+        start(c, target);
     }
     const float previous = entry.last;
     entry.last = local;
     const bool atEnd = local >= entry.length;
-    const float e = std::max(0.0f, local - c.delay);
+    const float e = std::max(0.0f, local - cs.delay);
     int loop = 0;
     float fraction = 1.0f;
     if (atEnd || c.duration <= kEpsilon) {
-        loop = std::max(1, c.loops) - 1;
+        loop = std::max(1, cs.loops) - 1;
     } else {
         const float x = e / c.duration;
-        loop = std::min(static_cast<int>(x), std::max(1, c.loops) - 1);
+        loop = std::min(static_cast<int>(x), std::max(1, cs.loops) - 1);
         fraction = std::min(1.0f, x - static_cast<float>(loop));
     }
-    apply(c, index, target, loop, fraction);
-    const std::uint32_t generation = c.generation;
+    apply(c, target, loop, fraction);
+    const std::uint32_t generation = cs.generation;
     if (c.callbacks & kOnUpdate) {
         extras_[index].onUpdate();
         if (!live(index, generation)) return;
@@ -713,11 +779,11 @@ void TweenManager::rewindSequence(std::uint32_t index) {
         if (entry.last < 0.0f) continue;
         entry.last = 0.0f;
         if (entry.slot == kNone) continue;
-        Slot& c = slots_[entry.slot];
+        Hot& c = nested_[entry.slot];
         if (!c.started) continue;
         Object* target = nullptr;
         if (c.target.generation && !(target = resolveObject(c.target))) continue;
-        apply(c, entry.slot, target, 0, 0.0f);
+        apply(c, target, 0, 0.0f);
     }
 }
 

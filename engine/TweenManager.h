@@ -112,6 +112,8 @@ private:
     friend class Sequence;
 
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    // Position bit of a tween made during the tween phase: it waits in pending_.
+    static constexpr std::uint32_t kPending = 0x80000000u;
     enum CallbackBits : std::uint8_t { kOnUpdate = 1, kOnStep = 2, kOnComplete = 4 };
 
     enum class Kind : std::uint8_t {
@@ -120,32 +122,42 @@ private:
     };
     using Setter = std::function<void(const glm::vec4&)>;
 
-    // The per-step state of one tween; cold data lives in Extra.
-    struct Slot {
-        std::uint32_t generation = 1;
-        bool live = false;     // made and not yet ended
-        bool started = false;  // delay over, start values read
-        bool nested = false;   // owned by a sequence, stepped by it
+    // What a step reads and writes, one cache line per tween. Running
+    // top-level tweens keep theirs in hot_, densely in start order; a tween
+    // inside a sequence keeps its in nested_.
+    struct alignas(64) Hot {
+        glm::vec4 from{0.0f};        // start value (quaternions as x, y, z, w)
+        glm::vec4 to{0.0f};          // end value or relative amount
+        HandleId target;             // transform's object or linked object; none for plain values
+        float time = 0.0f;           // time into the current loop
+        float duration = 0.0f;
+        std::uint32_t slot = 0;
+        std::int32_t loop = 0;       // current loop (only its parity when looping forever)
+        bool live = false;           // cleared when the tween ends; hot_ drops it at the next step
+        bool started = false;        // delay over, start values read
         Kind kind = Kind::Value;
         Ease ease = kDefaultEase;
         LoopType loopType = LoopType::Restart;
-        std::uint8_t axis = 0;
         std::uint8_t callbacks = 0;  // CallbackBits present in Extra
-        std::int32_t loops = 1;      // -1 forever
-        std::int32_t loop = 0;       // current loop (only its parity when looping forever)
-        float duration = 0.0f;
-        float delay = 0.0f;          // remaining start delay
-        float time = 0.0f;           // time into the current loop
-        HandleId target;             // transform's object or linked object; none for plain values
-        glm::vec4 from{0.0f};        // start value (quaternions as x, y, z, w)
-        glm::vec4 to{0.0f};          // end value or relative amount
-        Setter setter;
-        // Cold: read by kills and jumps only.
-        float height = 0.0f;         // jumps
-        std::int32_t jumps = 0;
+        std::uint8_t axis = 0;
+    };
+    static_assert(sizeof(Hot) == 64);
+
+    // The rest of a tween, by slot index; the first fields are what a kill reads.
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool live = false;     // made and not yet ended
+        bool nested = false;   // owned by a sequence, stepped by it
+        bool extra = false;    // Extra holds something to clear on release
+        Kind kind = Kind::Value;
+        HandleId target;
         TweenId id;
         std::uint32_t idPrev = kNone, idNext = kNone;
         std::uint32_t targetPrev = kNone, targetNext = kNone;
+        std::int32_t loops = 1;  // -1 forever
+        float delay = 0.0f;      // remaining start delay
+        float height = 0.0f;     // jumps
+        std::int32_t jumps = 0;
     };
 
     struct SequenceEntry {
@@ -217,7 +229,16 @@ private:
         Slot& s = slots_[index];
         return s.live && s.generation == generation ? &s : nullptr;
     }
-    Extra& extra(std::uint32_t index) { return extras_[index]; }
+    // The step state of a live tween, wherever it is kept.
+    Hot& state(std::uint32_t index) {
+        if (slots_[index].nested) return nested_[index];
+        const std::uint32_t at = positions_[index];
+        return at & kPending ? pending_[at & ~kPending] : hot_[at];
+    }
+    Extra& extra(std::uint32_t index) {
+        slots_[index].extra = true;
+        return extras_[index];
+    }
     void link(std::uint32_t index);
     void linkId(std::uint32_t index);
     void unlinkId(std::uint32_t index);
@@ -226,14 +247,16 @@ private:
                        std::function<void()> callback);
     float sequenceDuration(std::uint32_t index) const;
 
-    // Stepping.
-    void advance(std::uint32_t index, float dt);
-    void advanceSequence(std::uint32_t index, float dt);
-    void moveSequence(std::uint32_t index, float from, float to);
-    void renderChild(std::uint32_t sequence, SequenceEntry& entry, float time);
+    // Stepping. A Hot& stays valid across callbacks: hot_ does not grow
+    // during the tween phase (new tweens wait in pending_) and nested_ is stable.
+    void advance(Hot& hot, float dt);
+    void advanceSequence(Hot& hot, float dt);
+    void moveSequence(const Hot& hot, float to);
+    void renderChild(SequenceEntry& entry, float time);
     void rewindSequence(std::uint32_t index);
-    void start(Slot& slot, std::uint32_t index, Object* target);
-    void apply(Slot& slot, std::uint32_t index, Object* target, int loop, float fraction);
+    void start(Hot& hot, Object* target);
+    void apply(Hot& hot, Object* target, int loop, float fraction);
+    void applyEased(Hot& hot, Object* target, float fraction, float p);
     void complete(std::uint32_t index);
 
     // Ending.
@@ -243,11 +266,16 @@ private:
 
     StablePool<Slot> slots_;
     StablePool<Extra> extras_;
+    StablePool<Setter> setters_;  // value tweens; stable, as a setter may start tweens while it runs
+    StablePool<Hot> nested_;      // tweens inside sequences
+    std::vector<std::uint32_t> positions_;  // slot -> index into hot_ (or pending_ with kPending)
     Index ids_;
     Index targets_;
     std::vector<std::uint32_t> free_;
-    // Running top-level tweens in start order, with the generation they had.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> order_;
+    // Running top-level tweens in start order; ended ones are dropped at the next step.
+    std::vector<Hot> hot_;
+    // Made during the tween phase; they join hot_ after it.
+    std::vector<Hot> pending_;
     std::vector<std::uint32_t> pendingRelease_;
     std::size_t liveCount_ = 0;
     bool updating_ = false;
