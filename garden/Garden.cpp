@@ -58,15 +58,7 @@ void Garden::SetSide(Field*& side, Field* field) {
     if (side) side->SetUnder(true);
 }
 
-Field* Garden::FieldAt(int row, int column) const {
-    // The group search probes past the board's edges on every step; fields
-    // only ever lie inside it.
-    if (row < 0 || column < 0 || row >= Size || column >= Size) return nullptr;
-    // The flat index mirrors the dictionary while every change went through
-    // the board; if anything else changed the dictionary, it answers itself.
-    if (std::size_t(Fields.size()) == _gridCount && row < kGridStride && column < kGridStride) {
-        return _grid[std::size_t(row * kGridStride + column)];
-    }
+Field* Garden::FieldInDictionary(int row, int column) const {
     const auto it = Fields.find(Tuple<>::Create(row, column));
     return it == Fields.end() ? nullptr : it->second;
 }
@@ -311,11 +303,28 @@ Crop* Garden::Unmarked(int row, int column, int color, int check) const {
 }
 
 int Garden::CheckFor(int row, int column, int color, int check) {
-    Crop* crop = Unmarked(row, column, color, check);
-    if (!crop) return 0;
-    crop->Check = check;
-    return 1 + CheckFor(row - 1, column, color, _check) + CheckFor(row, column - 1, color, _check) +
-           CheckFor(row + 1, column, color, _check) + CheckFor(row, column + 1, color, _check);
+    // Depth first over an explicit stack rather than by recursion: the four
+    // probes around a crop are then independent, and the processor overlaps
+    // them. A crop is marked when it is pushed, so none is counted twice.
+    Crop* first = Unmarked(row, column, color, check);
+    if (!first) return 0;
+    first->Check = check;
+    _searchStack.clear();  // keeps its capacity: no allocation after the first search
+    _searchStack.push_back({row, column});
+    int reached = 0;
+    while (!_searchStack.empty()) {
+        const auto [r, c] = _searchStack.back();
+        _searchStack.pop_back();
+        ++reached;
+        const std::array<std::pair<int, int>, 4> around{{{r - 1, c}, {r, c - 1}, {r + 1, c}, {r, c + 1}}};
+        for (const auto& [nr, nc] : around) {
+            if (Crop* next = Unmarked(nr, nc, color, check)) {
+                next->Check = check;
+                _searchStack.push_back({nr, nc});
+            }
+        }
+    }
+    return reached;
 }
 
 void Garden::AddToPop(int color) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Dictionary.h"
@@ -96,7 +97,17 @@ public:
     int EndlessRound() const { return _endlessModeRound; }
     int EndlessThreshold() const { return _endlessModePopCount; }
     float GridSize() const { return _gridSize; }
-    Field* FieldAt(int row, int column) const;
+    // Inline: the group search calls it four times for every crop it reaches.
+    Field* FieldAt(int row, int column) const {
+        // The search probes past the board's edges; fields only ever lie inside it.
+        if (row < 0 || column < 0 || row >= Size || column >= Size) return nullptr;
+        // The flat index mirrors the dictionary while every change went through
+        // the board; if anything else changed the dictionary, it answers itself.
+        if (Fields.size() == _gridCount && row < kGridStride && column < kGridStride) {
+            return _grid[std::size_t(row * kGridStride + column)];
+        }
+        return FieldInDictionary(row, column);
+    }
 
 protected:
     void onCreate() override;
@@ -107,6 +118,7 @@ private:
     Field* FieldBelow(const glm::vec3& from) const;
     glm::vec3 FieldPosition(int i, int j, float y) const;
     void IndexField(int row, int column, Field* field);
+    Field* FieldInDictionary(int row, int column) const;
     Crop* Unmarked(int row, int column, int color, int check) const;
 
     Field* _fieldL = nullptr;
@@ -126,4 +138,5 @@ private:
     static constexpr int kGridStride = 8;
     std::array<Field*, kGridStride * kGridStride> _grid{};
     std::size_t _gridCount = 0;  // fields in _grid; std::size_t(-1) once one fell outside it
+    std::vector<std::pair<int, int>> _searchStack;  // CheckFor's cells still to look around
 };
