@@ -1,4 +1,5 @@
-// The options store: start-up, one durable write, and the worst stall over many writes.
+// The options store: start-up, what one write costs the game and its worst
+// stall over many writes, the latency until a write is durable, and maintenance.
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +101,24 @@ void BM_StoreWrite(benchmark::State& state) {
     reportPercentiles(state, us);
 }
 BENCHMARK(BM_StoreWrite)->Arg(0)->Arg(200)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// A write until it is safe from a power loss too: the write plus its
+// background sync, as flush() waits for it. This is latency, not game time.
+void BM_StoreDurableWrite(benchmark::State& state) {
+    Scratch scratch;
+    engine::SqliteStore store(scratch.file());
+    fillKeys(store);
+    std::vector<double> us;
+    std::int32_t value = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        store.setInt("Coin", ++value);
+        store.flush();
+        us.push_back(microseconds(std::chrono::steady_clock::now() - start));
+    }
+    reportPercentiles(state, us);
+}
+BENCHMARK(BM_StoreDurableWrite)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // What one scene load pays: the checkpoint after `range(0)` writes.
 void BM_StoreMaintenance(benchmark::State& state) {

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/BackgroundSync.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -154,6 +155,16 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
     int persist = 1;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     if (!filesExisted) syncDirectory(file_.parent_path());
+
+    // A commit then only writes the WAL (safe from a crash of the game once it
+    // returns) and the WAL's fsync runs on a thread of its own, so no write
+    // waits for the disk. Without that thread every commit syncs itself.
+    walSync_ = std::make_unique<BackgroundSync>(withSuffix(file_, "-wal"));
+    if (walSync_->isOpen()) {
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    } else {
+        walSync_.reset();
+    }
     return true;
 }
 
@@ -199,6 +210,7 @@ bool SqliteStore::loadAll(OpenFailure& failure) {
 }
 
 void SqliteStore::closeDatabase() {
+    walSync_.reset();  // the last syncs finish before the connection goes
     for (sqlite3_stmt** stmt : {&putInt_, &putText_, &remove_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -297,7 +309,12 @@ bool SqliteStore::save(const std::string& key) {
         return false;
     }
     unsaved_.erase(key);
+    if (walSync_) walSync_->request();
     return true;
+}
+
+bool SqliteStore::flush() {
+    return walSync_ ? walSync_->wait() : true;
 }
 
 void SqliteStore::maintenance() {

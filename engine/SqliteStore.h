@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,13 +16,19 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class BackgroundSync;
+
 // The persistent key-value store, one SQLite file with one row per key in
 // kv(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT).
 //
-// Every write is committed before it returns (WAL, synchronous=FULL), so an
-// acknowledged write survives a crash or a power loss. Reads come from a copy
-// loaded at open. The WAL is checkpointed only in maintenance() and at close,
-// never inside a write, so no write pays for a checkpoint.
+// Every write is committed to the WAL before it returns, so an acknowledged
+// write survives a crash of the game. The WAL's fsync runs on a background
+// thread right after (synchronous=NORMAL plus BackgroundSync), so a write is
+// safe from a power loss a fraction of a millisecond later without the game
+// waiting for the disk; flush() waits for it. Where that thread cannot run,
+// every commit syncs itself (synchronous=FULL). Reads come from a copy loaded
+// at open. The WAL is checkpointed only in maintenance() and at close, never
+// inside a write, so no write pays for a checkpoint.
 //
 // Opening never fails: a file that is not a usable database is moved aside
 // ("<file>.corrupt-YYYYMMDD-HHMMSS" with its -wal/-shm) and play starts from
@@ -44,6 +51,9 @@ public:
     void deleteKey(std::string_view key) override;
     // Checkpoints the WAL into the database file and retries writes that failed.
     void maintenance() override;
+    // Waits until every write made so far is safe from a power loss too; false
+    // when the disk refused a sync since the last flush (logged as an error).
+    bool flush();
 
     // False when the values live in memory only.
     bool isPersistent() const { return db_ != nullptr; }
@@ -75,6 +85,7 @@ private:
     sqlite3_stmt* putInt_ = nullptr;
     sqlite3_stmt* putText_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
+    std::unique_ptr<BackgroundSync> walSync_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
 };
