@@ -78,15 +78,17 @@ std::unique_ptr<GameSession> Boot(int level, bool endless) {
 }
 
 // The endless board grown the way play grows it: ten rounds make it 7 x 7
-// with six colours.
-Garden& GrowEndlessBoard(engine::Engine& engine) {
+// with six colours. None (and the benchmark marked failed) if it did not grow.
+Garden* GrowEndlessBoard(benchmark::State& state, engine::Engine& engine) {
     Garden& g = *Garden::_instance.get();
     g.LevelPopCount = 1000;
     for (int round = 0; round < 10; ++round) {
         g.DoEndlessMode();
         Steps(engine, 1.0f);
     }
-    return g;
+    if (g.Size == 7) return &g;
+    state.SkipWithError("the endless board did not grow to 7 x 7");
+    return nullptr;
 }
 
 // The two fields the pair goes into, and what is around them: the left crop
@@ -133,11 +135,9 @@ std::pair<Crop*, Crop*> Pair(Garden& g, const Placement& p) {
 void BM_PlacementFullBoard(benchmark::State& state) {
     auto session = Boot(0, true);
     engine::Engine& engine = session->engine();
-    Garden& g = GrowEndlessBoard(engine);
-    if (g.Size != 7) {
-        state.SkipWithError("the endless board did not grow to 7 x 7");
-        return;
-    }
+    Garden* board = GrowEndlessBoard(state, engine);
+    if (!board) return;
+    Garden& g = *board;
     const Placement p;
     Fill(g, p);
     const auto [l, r] = Pair(g, p);
@@ -179,11 +179,9 @@ BENCHMARK(BM_PlacementFullBoard)->Unit(benchmark::kMicrosecond);
 void BM_GroupSearchOneColour(benchmark::State& state) {
     auto session = Boot(0, true);
     engine::Engine& engine = session->engine();
-    Garden& g = GrowEndlessBoard(engine);
-    if (g.Size != 7) {
-        state.SkipWithError("the endless board did not grow to 7 x 7");
-        return;
-    }
+    Garden* board = GrowEndlessBoard(state, engine);
+    if (!board) return;
+    Garden& g = *board;
     // A lone crop's failed match takes the board's mark; the search then uses it.
     g.SpawnCrop(0, 0, 2, 1);
     g.CheckMatch(0, 0);

@@ -74,18 +74,9 @@ TEST_F(PlayTest, ALostLevelShowsFailAndReportsTheFailure) {
 
 TEST_F(PlayTest, NextStoresTheNextLevelAndTheNewSceneStartsIdle) {
     ASSERT_TRUE(playUntil(0, true).success);
-    const json next = run("press Next");
-    ASSERT_TRUE(next["ok"]) << next.dump();
-    run("step 0.1");
-    const json s = state();
-    EXPECT_EQ(s["scene"], "crop");
-    EXPECT_EQ(s["options"]["level"], 1);
-    EXPECT_EQ(session->store().getInt("Level"), 1);
-    EXPECT_EQ(s["flags"], json({{"started", false}, {"finished", false}, {"success", false}}));
-    EXPECT_EQ(s["canvas"]["texts"]["Level"], "LEVEL 2");
+    const json s = pressForFreshLevel("Next", 1);
     EXPECT_EQ(s["canvas"]["active"], "Menu");
     EXPECT_EQ(s["options"]["levelScore"], 0);
-    EXPECT_EQ(s["board"]["popCount"], 0);
     EXPECT_EQ(s["board"]["goals"], json({{"All", 0}, {"Blue", 9}, {"Yellow", 9}, {"Red", 0}}));
 
     // The new level takes its first touch: the flags were really reset.
@@ -101,16 +92,7 @@ TEST_F(PlayTest, NextStoresTheNextLevelAndTheNewSceneStartsIdle) {
 
 TEST_F(PlayTest, RetryReloadsTheSameLevel) {
     ASSERT_FALSE(playUntil(1, false).success);
-    const json answer = run("press Retry");
-    ASSERT_TRUE(answer["ok"]) << answer.dump();
-    run("step 0.1");
-    const json s = state();
-    EXPECT_EQ(s["scene"], "crop");
-    EXPECT_EQ(s["options"]["level"], 1);
-    EXPECT_EQ(session->store().getInt("Level"), 1);
-    EXPECT_EQ(s["flags"], json({{"started", false}, {"finished", false}, {"success", false}}));
-    EXPECT_EQ(s["canvas"]["texts"]["Level"], "LEVEL 2");
-    EXPECT_EQ(s["board"]["popCount"], 0);
+    const json s = pressForFreshLevel("Retry", 1);
     EXPECT_EQ(s["board"]["size"], 3);
     for (const json& f : s["board"]["fields"]) EXPECT_TRUE(f["crop"].is_null()) << f.dump();
 

@@ -76,6 +76,22 @@ protected:
     nlohmann::json run(const std::string& command) { return nlohmann::json::parse(automation->execute(command)); }
     nlohmann::json state() { return run("state"); }
 
+    // Taps an end-panel button and checks that the scene came back fresh for
+    // `level` (counted from 0): stored, labelled, flags idle. Returns the state.
+    nlohmann::json pressForFreshLevel(const std::string& button, int level) {
+        const nlohmann::json answer = run("press " + button);
+        EXPECT_TRUE(answer["ok"]) << answer.dump();
+        run("step 0.1");
+        const nlohmann::json s = state();
+        EXPECT_EQ(s["scene"], "crop");
+        EXPECT_EQ(s["options"]["level"], level);
+        EXPECT_EQ(session->store().getInt("Level"), level);
+        EXPECT_EQ(s["flags"], nlohmann::json({{"started", false}, {"finished", false}, {"success", false}}));
+        EXPECT_EQ(s["canvas"]["texts"]["Level"], "LEVEL " + std::to_string(level + 1));
+        EXPECT_EQ(s["board"]["popCount"], 0);
+        return s;
+    }
+
     static bool contains(const nlohmann::json& list, const std::string& name) {
         return std::find(list.begin(), list.end(), name) != list.end();
     }
