@@ -73,9 +73,9 @@ Object& BuildCrop(Scene& scene) {
     };
     Object& sprout = view(1);
     Part(scene, sprout, "Stem", MeshKind::Cylinder, {0, 0.17f, 0}, {0.1f, 0.34f, 0.1f}, material);
-    Part(scene, sprout, "Leaf", MeshKind::Sphere, {0, 0.36f, 0}, {0.34f, 0.14f, 0.34f}, material);
+    Part(scene, sprout, "Leaf", MeshKind::Sphere, {0, 0.36f, 0}, {0.5f, 0.2f, 0.5f}, material);
     Object& bush = view(2);
-    Part(scene, bush, "Bush", MeshKind::Sphere, {0, 0.22f, 0}, {0.56f, 0.4f, 0.56f}, material);
+    Part(scene, bush, "Bush", MeshKind::Sphere, {0, 0.24f, 0}, {0.66f, 0.46f, 0.66f}, material);
     Object& fruit = view(3);
     auto& body = Part(scene, fruit, "Fruit", MeshKind::Sphere, {0, 0.33f, 0}, glm::vec3(0.66f), material);
     Object& big = view(4);
@@ -91,14 +91,16 @@ Object& BuildCrop(Scene& scene) {
     Part(scene, golden, "Drum", MeshKind::Cylinder, {0, 0.32f, 0}, {0.86f, 0.64f, 0.86f}, material);
     Part(scene, golden, "Top", MeshKind::Sphere, {0, 0.7f, 0}, glm::vec3(0.3f), material);
 
-    auto& markRenderer = Part(scene, root, "Mark", MeshKind::Custom, {0, 1.05f, 0}, glm::vec3(0.32f), Shared().mark);
+    auto& markRenderer = Part(scene, root, "Mark", MeshKind::Custom, {0, 0.48f, 0}, glm::vec3(0.3f), Shared().mark);
     markRenderer.setShapeId(CropMark::ShapeFor(0));
-    auto& mark = markRenderer.object().addComponent<CropMark>();
-    mark.Source = engine::Handle<engine::Renderer>(&body);
-
     auto& crop = root.addComponent<Crop>();
     crop.Root = &colored;
     crop.Views = std::move(views);
+
+    auto& mark = markRenderer.object().addComponent<CropMark>();
+    mark.Source = engine::Handle<engine::Renderer>(&body);
+    mark.Crop = &crop;
+    mark.Heights = {0.48f, 0.49f, 0.68f, 0.73f, 0.8f, 0.87f};  // just above each view's top
     return root;
 }
 

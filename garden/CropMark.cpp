@@ -1,6 +1,7 @@
 #include "garden/CropMark.h"
 
 #include "engine/MeshRenderer.h"
+#include "garden/Crop.h"
 #include "garden/Garden.h"
 
 const char* CropMark::ShapeFor(int color) {
@@ -11,6 +12,22 @@ const char* CropMark::ShapeFor(int color) {
 void CropMark::onCreate() { _renderer = getComponent<engine::MeshRenderer>(); }
 
 void CropMark::onLateUpdate() {
+    FollowColor();
+    FollowCount();
+}
+
+void CropMark::FollowCount() {
+    const ::Crop* crop = Crop.get();
+    if (!crop || crop->Count == _shownCount) return;
+    _shownCount = crop->Count;
+    // A popping crop (count 0) keeps its mark where it was while it shrinks.
+    if (crop->Count < 1 || std::size_t(crop->Count) > Heights.size()) return;
+    glm::vec3 p = transform().localPosition();
+    p.y = Heights[std::size_t(crop->Count - 1)];
+    transform().setLocalPosition(p);
+}
+
+void CropMark::FollowColor() {
     const engine::Renderer* source = Source.get();
     engine::MeshRenderer* renderer = _renderer.get();
     const Garden* garden = Garden::_instance.get();

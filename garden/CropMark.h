@@ -3,10 +3,14 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+#include <vector>
+
 namespace engine {
 class MeshRenderer;
 class Renderer;
 }  // namespace engine
+
+class Crop;
 
 // The small symbol a crop (or a preview piece) carries besides its colour:
 // circle, triangle, square, diamond, star or cross, so colour is never the
@@ -14,6 +18,11 @@ class Renderer;
 class CropMark : public engine::Component {
 public:
     engine::Handle<engine::Renderer> Source;  // set in the template: a renderer that takes the colour
+    // Set in the template for a crop's mark: it rests on top of the view the
+    // crop shows, at Heights[Count - 1] above the crop (a preview piece's
+    // mark leaves these empty and stays where it was put).
+    engine::Handle<::Crop> Crop;
+    std::vector<float> Heights;
 
     static const char* ShapeFor(int color);
 
@@ -24,4 +33,8 @@ protected:
 private:
     engine::Handle<engine::MeshRenderer> _renderer;
     const void* _shownMaterial = nullptr;
+    int _shownCount = -1;
+
+    void FollowColor();
+    void FollowCount();
 };
