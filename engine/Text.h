@@ -26,12 +26,17 @@ public:
     // Font asset id; empty means the renderer's default font.
     const std::string& font() const { return font_; }
     void setFont(std::string font) { font_ = std::move(font); }
+    // A soft dark copy under the glyphs, for text standing over the busy
+    // scene rather than on a panel.
+    bool shadow() const { return shadow_; }
+    void setShadow(bool shadow) { shadow_ = shadow; }
 
 private:
     std::string text_;
     float fontSize_ = 36.0f;
     Alignment alignment_ = Alignment::Center;
     std::string font_;
+    bool shadow_ = false;
 };
 
 }  // namespace engine

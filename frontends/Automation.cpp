@@ -102,6 +102,13 @@ std::string Automation::execute(const std::string& line) {
         answer = name.empty() ? Error("press needs a button name") : press(name);
     } else if (command == "state") {
         answer = snapshot();
+    } else if (command == "screenshot") {
+        std::string path;
+        std::getline(in >> std::ws, path);
+        if (path.empty()) answer = Error("screenshot needs a file name");
+        else if (!screenshot) answer = Error("screenshots need the window (run without --headless)");
+        else if (!screenshot(path)) answer = Error("could not write " + path + " (see the log)");
+        else answer = {{"ok", true}, {"file", path}};
     } else if (command == "quit") {
         quit_ = true;
         answer = {{"ok", true}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,10 @@ public:
     // Runs one command; returns the JSON answer (one line, no newline).
     std::string execute(const std::string& line);
     bool quitRequested() const { return quit_; }
+
+    // Set by a front-end that draws: saves the scene as it stands to a PNG
+    // and says whether that worked. Without it `screenshot` is refused.
+    std::function<bool(const std::string& path)> screenshot;
 
     // The game's state as the `state` command reports it.
     nlohmann::json snapshot() const;

@@ -139,6 +139,7 @@ int RunWindow(GameSession& session, const RunOptions& options) {
         // The commands step the game; the window only draws what they leave.
         w.stepsEngine = false;
         automation = std::make_unique<Automation>(engine);
+        automation->screenshot = [&window](const std::string& path) { return window.saveScreenshotNow(path); };
         reader = std::make_unique<CommandReader>();
         window.beforeFrame = [&] {
             for (const std::string& line : reader->take()) {

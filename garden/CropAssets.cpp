@@ -109,6 +109,7 @@ Object& BuildPoints(Scene& scene) {
     root.transform().setLocalScale(glm::vec3(0.01f));  // 100 canvas units to a world unit
     auto& canvas = root.addComponent<engine::Canvas>();
     canvas.setRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    canvas.setFacesCamera(true);  // readable from the board camera's steep angle
     auto& rect = root.addComponent<engine::RectTransform>();
     rect.setSizeDelta({160.0f, 80.0f});
     auto& group = root.addComponent<engine::CanvasGroup>();
@@ -118,6 +119,7 @@ Object& BuildPoints(Scene& scene) {
     labelRect.setSizeDelta({0, 0});
     auto& label = labelObject.addComponent<engine::Text>();
     label.setFontSize(64.0f);
+    label.setShadow(true);
     auto& points = root.addComponent<UIPoints>();
     points.Label = &label;
     points.Canvas = &group;
@@ -139,6 +141,19 @@ Object& BuildEffect(Scene& scene, const char* name, engine::ParticleSystem::Kind
                      {0.94f, 0.55f, 0.71f, 1}, {0.35f, 0.72f, 0.36f, 1}, {0.24f, 0.76f, 0.8f, 1}};
     }
     root.destroy(seconds);
+    return root;
+}
+
+// The win's confetti is placed at the camera itself; chips bursting from the
+// lens would fill the screen, so the burst sits a little way down the view
+// (the root keeps the world's axes, and the board camera looks down and ahead)
+// and the chips fall across the board.
+Object& BuildFinalConfetti(Scene& scene) {
+    Object& root = scene.createObject("FinalConfetti");
+    Object& burst = BuildEffect(scene, "Burst", engine::ParticleSystem::Kind::Confetti, 120, 2.5f, 3.5f, 0.07f, 4.0f);
+    burst.transform().setParent(&root.transform(), false);
+    burst.transform().setLocalPosition({0.0f, -2.4f, 0.8f});
+    root.destroy(4.0f);
     return root;
 }
 
@@ -169,5 +184,5 @@ void RegisterCropAssets(engine::Resources& resources) {
     resources.addTemplate("FX/Buff", [](Scene& s) -> Object& { return BuildEffect(s, "Buff", Kind::Sparkle, 14, 0.7f, 1.5f, 0.12f, 1.2f); });
     resources.addTemplate("FX/Ink", [](Scene& s) -> Object& { return BuildEffect(s, "Ink", Kind::InkSplash, 18, 0.8f, 2.5f, 0.22f, 1.5f); });
     resources.addTemplate("FX/ConfettiBlast", [](Scene& s) -> Object& { return BuildEffect(s, "ConfettiBlast", Kind::Confetti, 40, 1.2f, 4.0f, 0.14f, 2.0f); });
-    resources.addTemplate("FX/FinalConfetti", [](Scene& s) -> Object& { return BuildEffect(s, "FinalConfetti", Kind::Confetti, 120, 2.5f, 6.0f, 0.16f, 4.0f); });
+    resources.addTemplate("FX/FinalConfetti", BuildFinalConfetti);
 }

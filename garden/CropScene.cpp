@@ -189,7 +189,8 @@ void BuildCanvas(Scene& scene, bool endless) {
 
     // Praise pop-up.
     engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
-    ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1});
+    ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1})
+        .setShadow(true);
     canvas.Amazing = &amazing;
 
     // End: after the level.

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -79,6 +80,7 @@ struct FrameDrawList {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::vec3 cameraPosition{0.0f};
+    glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Color clearColor{0.46f, 0.72f, 0.42f, 1.0f};
     glm::vec3 lightDirection{-0.35f, -0.85f, 0.4f};  // the way the light travels, world space
     engine::Color lightColor{1.0f, 0.97f, 0.92f, 1.0f};

@@ -17,6 +17,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "frontends/window/TextLayout.h"
 #include "engine/UIHitTest.h"
 
 namespace frontend {
@@ -167,6 +168,15 @@ void SceneRenderer::addGraphics(const engine::Object& object, glm::vec2 screenSi
             t.color = color;
             t.hAlign = hAlign(text->alignment());
             t.vAlign = vAlign(text->alignment());
+            if (text->shadow()) {
+                UiText under = t;
+                under.text = stripMarkup(t.text);
+                under.color = engine::Color(0.0f, 0.0f, 0.0f, 0.45f * color.a);
+                const glm::vec2 offset(t.fontSize * 0.05f);
+                under.min += offset;
+                under.max += offset;
+                layer.items.push_back(std::move(under));
+            }
             layer.items.push_back(t);
         }
     }
@@ -190,7 +200,12 @@ void SceneRenderer::addCanvas(const engine::Canvas& canvas, glm::vec2 screenSize
         return;
     }
     // Canvas units lie on the canvas object's x-y plane with y flipped.
-    const glm::mat4 toWorld = canvas.transform().localToWorld() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
+    glm::mat4 placement = canvas.transform().localToWorld();
+    if (canvas.facesCamera()) {
+        placement = glm::translate(glm::mat4(1.0f), canvas.transform().position()) *
+                    glm::mat4_cast(frame.cameraRotation) * glm::scale(glm::mat4(1.0f), canvas.transform().lossyScale());
+    }
+    const glm::mat4 toWorld = placement * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
     layer.toClip = frame.projection * frame.view * toWorld;
     layer.depthTest = !overlay;
     // Pixels per canvas unit at the canvas's origin, for the font size choice.
@@ -219,6 +234,7 @@ void SceneRenderer::build(engine::Engine& engine, glm::vec2 screenSize, float pi
         out.projection = glm::perspective(glm::radians(60.0f), screenSize.x / screenSize.y, 0.3f, 1000.0f);
         cameraRotation = engine::lookRotation(-out.cameraPosition);
     }
+    out.cameraRotation = cameraRotation;
 
     std::vector<const engine::Canvas*> worldCanvases;
     for (engine::Scene* scene : {&engine.persistentScene(), &engine.scene()}) {

@@ -120,6 +120,18 @@ void WindowApp::applyApplicationSettings() {
     }
 }
 
+void WindowApp::drawScene() {
+    drawList_ = FrameDrawList();
+    if (buildFrame) buildFrame(drawList_, window_->mapping());
+    renderer_->render(drawList_, window_->drawableSize());
+}
+
+bool WindowApp::saveScreenshotNow(const std::string& path) {
+    if (!window_) return false;
+    drawScene();
+    return renderer_->saveScreenshot(path, window_->drawableSize());
+}
+
 bool WindowApp::frame() {
     if (!window_ || quit_) return false;
     SDL_Event event;
@@ -136,9 +148,7 @@ bool WindowApp::frame() {
     if (options_.stepsEngine) engine_.step(framesDone_ == 0 && !options_.fixedStep ? 0.0f : dt);
     syncConsole();
 
-    drawList_ = FrameDrawList();
-    if (buildFrame) buildFrame(drawList_, window_->mapping());
-    renderer_->render(drawList_, window_->drawableSize());
+    drawScene();
     console_.render(static_cast<float>(timer_.fps()));
     ++framesDone_;
 

@@ -57,6 +57,9 @@ public:
     std::function<void()> beforeFrame;
     // Ends the run after the current frame.
     void requestQuit() { quit_ = true; }
+    // Draws the scene as it stands now and saves it as a PNG, outside the
+    // frame loop (scripted play takes pictures between its steps).
+    bool saveScreenshotNow(const std::string& path);
     // Asked every frame whether sound is on (the game's sound switch).
     std::function<bool()> soundOn;
     SceneRenderer& sceneRenderer() { return sceneRenderer_; }
@@ -76,6 +79,7 @@ private:
     void handleEvent(const SDL_Event& event);
     void applyApplicationSettings();
     void syncConsole();
+    void drawScene();
 
     engine::Engine& engine_;
     WindowRunOptions options_;

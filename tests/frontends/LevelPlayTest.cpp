@@ -152,6 +152,7 @@ TEST_F(PlayTest, ACommandThatCannotBeUnderstoodChangesNothing) {
         "",           "   ",          "jump",           "STATE",       "step",        "step -1",
         "step abc",   "step nan",     "step inf",       "down",        "down 10",     "down x 20",
         "move 10 20", "up",           "press",          "press Nope",  "press Next",  "press Retry",
+        "screenshot", "screenshot shot.png",  // no name; no window to draw with
     };
     for (const std::string& command : refused) {
         const std::string line = automation->execute(command);
