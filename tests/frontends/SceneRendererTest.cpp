@@ -126,6 +126,44 @@ TEST(SceneRenderer, DrawsBoxesWhereTheCameraSeesThemAndTheLabelInItsRect) {
     engine::Screen::reset();
 }
 
+// A label standing in the scene reads the same from the steep board camera
+// as head-on: canvas x goes to the screen's right, canvas y down, unshortened.
+TEST(SceneRenderer, LabelsThatFaceTheCameraAreNotForeshortened) {
+    SmallScene s;
+    auto& labelRoot = s.engine.scene().createObject("Points");
+    labelRoot.transform().setPosition({0, 1, 0});
+    labelRoot.transform().setLocalScale(glm::vec3(0.01f));
+    auto& canvas = labelRoot.addComponent<engine::Canvas>();
+    canvas.setRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    labelRoot.addComponent<engine::RectTransform>().setSizeDelta({160, 80});
+    labelRoot.addComponent<engine::Text>().setText("+2");
+    s.engine.step(0.02f);
+
+    auto axesOnScreen = [&] {
+        FrameDrawList list;
+        SceneRenderer().build(s.engine, {720, 1280}, 1.0f, list);
+        EXPECT_EQ(list.worldLayers.size(), 1u);
+        const glm::mat4 m = list.worldLayers.empty() ? glm::mat4(1.0f) : list.worldLayers[0].toClip;
+        auto screen = [&](glm::vec2 p) {
+            const glm::vec4 c = m * glm::vec4(p, 0, 1);
+            return glm::vec2(c.x / c.w * 360.0f, -c.y / c.w * 640.0f);  // pixels, y down
+        };
+        return std::pair{screen({50, 0}) - screen({0, 0}), screen({0, 50}) - screen({0, 0})};
+    };
+    // Upright in the world, the camera 45 degrees above sees it shortened.
+    auto [x0, y0] = axesOnScreen();
+    EXPECT_LT(glm::length(y0), 0.8f * glm::length(x0));
+
+    canvas.setFacesCamera(true);
+    labelRoot.transform().setEulerAngles({0, 70, 0});  // its own turn no longer matters
+    auto [x1, y1] = axesOnScreen();
+    EXPECT_NEAR(glm::length(y1), glm::length(x1), 0.02f * glm::length(x1));
+    EXPECT_GT(x1.x, 0.0f);
+    EXPECT_NEAR(x1.y, 0.0f, 0.02f * glm::length(x1));
+    EXPECT_GT(y1.y, 0.0f);
+    EXPECT_NEAR(y1.x, 0.0f, 0.02f * glm::length(x1));
+}
+
 TEST(SceneRenderer, ShapeIdsPickMarksAndRegisteredViews) {
     SmallScene s;
     auto& mark = s.engine.scene().createObject("Mark", s.boxes[0]);
