@@ -57,17 +57,18 @@ glm::vec3 onCircle(float angle, float radius, float y = 0.0f) {
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
+// A cube's faces: normal and two in-plane axes (u x v = normal) for the winding.
+constexpr std::array<std::array<glm::vec3, 3>, 6> kCubeFaces = {{
+    {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
+    {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
+    {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
+    {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+    {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+    {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}},
+}};
+
 void addBox(Builder& b, const glm::vec3& half) {
-    // Each face: normal and two in-plane axes (u x v = normal) for the winding.
-    const std::array<std::array<glm::vec3, 3>, 6> faces = {{
-        {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
-        {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
-        {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
-        {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
-        {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
-        {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}},
-    }};
-    for (const auto& f : faces) {
+    for (const auto& f : kCubeFaces) {
         const glm::vec3 n = f[0], u = f[1], v = f[2];
         auto corner = [&](float su, float sv) { return (n + u * su + v * sv) * half; };
         std::uint32_t a = b.vertex(corner(-1, -1), n);
@@ -152,15 +153,7 @@ void addCylinder(Builder& b, float bottomRadius, float topRadius, int segments) 
 // smaller box by the rounding radius, with normals from the inner box.
 void addRoundedBox(Builder& b, float radius, int steps) {
     const glm::vec3 inner{0.5f - radius};
-    const std::array<std::array<glm::vec3, 3>, 6> faces = {{
-        {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
-        {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
-        {{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
-        {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
-        {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
-        {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}},
-    }};
-    for (const auto& f : faces) {
+    for (const auto& f : kCubeFaces) {
         const glm::vec3 n = f[0], u = f[1], v = f[2];
         std::uint32_t base = static_cast<std::uint32_t>(b.data.vertices.size());
         for (int i = 0; i <= steps; ++i) {
