@@ -261,6 +261,7 @@ void Engine::queueDestroy(Object& object) {
 
 void Engine::queueDestroy(Component& component) {
     component.destroying_ = true;
+    component.object().forgetFoundComponents();
     destroyComponents_.push_back(Handle<Component>(&component));
 }
 
@@ -313,6 +314,7 @@ void Engine::destroyNow(Component& component) {
     scene.hasGaps_ = true;
     scene.compactComponents();
     std::erase_if(owner.components_, [&](const auto& p) { return p.get() == &component; });
+    owner.forgetFoundComponents();
 }
 
 // ---------------------------------------------------------------- delayed calls

@@ -49,6 +49,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    forgetFoundComponents();
     scene_->registerComponent(c);
     scene_->engine().componentAdded(c);
 }

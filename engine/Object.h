@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -100,6 +102,11 @@ private:
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's recent answers by type (none included), so the lookups
+    // that layouts, hit tests and the game repeat every frame skip the casts.
+    // Emptied whenever a component is added, marked for destruction or removed.
+    mutable std::vector<std::pair<const std::type_info*, void*>> found_;
+    void forgetFoundComponents() { found_.clear(); }
 };
 
 template <class T, class... Args>
@@ -113,11 +120,17 @@ T& Object::addComponent(Args&&... args) {
 
 template <class T>
 T* Object::getComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const auto& [known, answer] : found_) {
+        if (known == type) return static_cast<T*>(answer);
+    }
+    T* found = nullptr;
     for (const auto& c : components_) {
         if (c->isDestroying()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
     }
-    return nullptr;
+    found_.emplace_back(type, found);
+    return found;
 }
 
 template <class T>

@@ -171,6 +171,23 @@ TEST_F(Search, OnTheObject) {
     EXPECT_NE(grandchild->getComponent<engine::Component>(), nullptr);  // base type matches too
 }
 
+// Answers are remembered per type; every change to the components shows at once.
+TEST_F(Search, OnTheObjectFollowsAddsAndDestructions) {
+    EXPECT_EQ(root->getComponent<Marker>(), nullptr);
+    Marker& first = root->addComponent<Marker>();
+    EXPECT_EQ(root->getComponent<Marker>(), &first);
+    EXPECT_EQ(root->getComponentInChildren<Marker>(), &first);
+    Marker& second = root->addComponent<Marker>();
+    first.destroy();
+    EXPECT_EQ(root->getComponent<Marker>(), &second);  // the marked one is skipped before the frame ends
+    step();
+    EXPECT_EQ(root->getComponent<Marker>(), &second);
+    second.destroy();
+    step();
+    EXPECT_EQ(root->getComponent<Marker>(), nullptr);
+    EXPECT_EQ(root->getComponent<Recorder>()->name(), "a");
+}
+
 TEST_F(Search, InChildrenDepthFirstActiveOnlyOrIncludingInactive) {
     EXPECT_EQ(names(root->getComponentsInChildren<Recorder>()), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(names(root->getComponentsInChildren<Recorder>(true)), (std::vector<std::string>{"a", "b", "c", "d"}));
