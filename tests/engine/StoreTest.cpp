@@ -125,6 +125,7 @@ TEST_F(StoreTest, EachKeyIsOneReadableRowCommittedAtOnce) {
     store.setString("Name", "Ann");
     store.setInt("Name", 3);
     store.setString("RegDay", "23.12.2026");
+    EXPECT_TRUE(store.flush());  // the background sync of the WAL reached the disk
 
     // Another connection sees every write while the store is still open.
     const auto rows = rowsIn(file);
@@ -281,6 +282,7 @@ TEST_F(StoreTest, UnopenableLocationKeepsValuesInMemory) {
     EXPECT_EQ(store.getInt("Coin"), 12);
     EXPECT_EQ(store.getString("Name"), "Bo");
     store.maintenance();
+    EXPECT_TRUE(store.flush());  // nothing to wait for
     const auto logged = errors();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find((dir / "a-file" / "options.db").string()), std::string::npos) << logged[0];
