@@ -256,8 +256,8 @@ void BuildHandArea(Scene& scene, Object& board) {
 
     // Side pieces frame the pair at rest.
     auto wood = Mat("Wood", {0.62f, 0.45f, 0.28f, 1});
-    Object& aLeft = Mesh(scene, area, "ALeft", MeshKind::RoundedBox, {-1.1f, -0.2f, 0.0f}, {0.18f, 0.2f, 1.3f}, wood).object();
-    Object& aRight = Mesh(scene, area, "ARight", MeshKind::RoundedBox, {1.1f, -0.2f, 0.0f}, {0.18f, 0.2f, 1.3f}, wood).object();
+    Object& aLeft = Mesh(scene, area, "ALeft", MeshKind::RoundedBox, {-1.1f, -0.2f, 0.0f}, {0.16f, 0.14f, 0.8f}, wood).object();
+    Object& aRight = Mesh(scene, area, "ARight", MeshKind::RoundedBox, {1.1f, -0.2f, 0.0f}, {0.16f, 0.14f, 0.8f}, wood).object();
     aLeft.setLayer(engine::Layers::IgnoreRaycast);
     aRight.setLayer(engine::Layers::IgnoreRaycast);
 
