@@ -46,11 +46,13 @@ WindowOpenResult WindowApp::open(const WindowRunOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // the mouse stays the mouse
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");   // touches also move the mouse; WindowInput skips those
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // SDL started by someone else (a test's own window) is theirs to shut down.
+    const bool sdlWasRunning = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::logInfo(std::string("[window] no display: ") + SDL_GetError());
         return WindowOpenResult::NoDisplay;
     }
-    sdlStarted_ = true;
+    sdlStarted_ = !sdlWasRunning;
     // Optional devices: each may be missing on a desktop.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_InitSubSystem(SDL_INIT_SENSOR);
