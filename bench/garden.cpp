@@ -4,7 +4,6 @@
 // Run with --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // for medians.
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -174,45 +173,38 @@ void BM_PlacementFullBoard(benchmark::State& state) {
 BENCHMARK(BM_PlacementFullBoard)->Unit(benchmark::kMicrosecond);
 
 // The group search alone over a 7 x 7 board of one colour: all 49 crops are
-// reached. Timed by hand around the search, since every search needs the
-// marks cleared first. The goal is under 1 us and no allocation.
+// reached. Each search takes a new mark, as the board's own searches do, so
+// nothing needs clearing between them. The goal is under 1 us and no allocation.
 void BM_GroupSearchOneColour(benchmark::State& state) {
     auto session = Boot(0, true);
     engine::Engine& engine = session->engine();
     Garden* board = GrowEndlessBoard(state, engine);
     if (!board) return;
     Garden& g = *board;
-    // A lone crop's failed match takes the board's mark; the search then uses it.
+    // A lone crop's failed match takes the board's mark; the searches count on from it.
     g.SpawnCrop(0, 0, 2, 1);
     g.CheckMatch(0, 0);
-    const int mark = g.FieldAt(0, 0)->Crop()->Check;
+    int mark = g.FieldAt(0, 0)->Crop()->Check;
     for (int r = 0; r < g.Size; ++r) {
         for (int c = 0; c < g.Size; ++c) {
             if (r || c) g.SpawnCrop(r, c, 2, 1);
         }
     }
-    std::vector<Crop*> crops;
-    for (int r = 0; r < g.Size; ++r) {
-        for (int c = 0; c < g.Size; ++c) crops.push_back(g.FieldAt(r, c)->Crop());
-    }
-    long allocations = 0;
+    Crop* start = g.FieldAt(0, 0)->Crop();
+    g.CheckFor(1, 0, 2, ++mark);  // the search's first run sizes its stack
     int reached = 0;
+    const long before = gAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
-        for (Crop* crop : crops) crop->Check = 0;
-        crops[0]->Check = mark;  // the start, as CheckMatch marks it
-        const long before = gAllocations.load(std::memory_order_relaxed);
-        const auto start = std::chrono::steady_clock::now();
+        start->Check = ++mark;  // the start, as CheckMatch marks it
         reached = 1 + g.CheckFor(1, 0, 2, mark) + g.CheckFor(0, 1, 2, mark);
-        const auto end = std::chrono::steady_clock::now();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(reached);
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    const long allocations = gAllocations.load(std::memory_order_relaxed) - before;
     if (reached != 49) state.SkipWithError("the search did not reach all 49 crops");
     state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.counters["reached"] = reached;
 }
-BENCHMARK(BM_GroupSearchOneColour)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GroupSearchOneColour)->Unit(benchmark::kNanosecond);
 
 // A day's board grown to 7 x 7, full, with the win one placement away.
 struct WinSetup {

@@ -1,6 +1,8 @@
 #include "garden/Garden.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <array>
 #include <string>
 #include <vector>
@@ -303,28 +305,42 @@ Crop* Garden::Unmarked(int row, int column, int color, int check) const {
 }
 
 int Garden::CheckFor(int row, int column, int color, int check) {
-    // Depth first over an explicit stack rather than by recursion: the four
-    // probes around a crop are then independent, and the processor overlaps
-    // them. A crop is marked when it is pushed, so none is counted twice.
     Crop* first = Unmarked(row, column, color, check);
     if (!first) return 0;
-    first->Check = check;
-    _searchStack.clear();  // keeps its capacity: no allocation after the first search
-    _searchStack.push_back({row, column});
-    int reached = 0;
-    while (!_searchStack.empty()) {
-        const auto [r, c] = _searchStack.back();
-        _searchStack.pop_back();
-        ++reached;
-        const std::array<std::pair<int, int>, 4> around{{{r - 1, c}, {r, c - 1}, {r + 1, c}, {r, c + 1}}};
-        for (const auto& [nr, nc] : around) {
-            if (Crop* next = Unmarked(nr, nc, color, check)) {
-                next->Check = check;
-                _searchStack.push_back({nr, nc});
-            }
+    if (Size > kGridStride || Fields.size() != _gridCount) return CheckAround(row, column, color, check);
+
+    // The board as bits, row * 8 + column: first every crop the search may
+    // reach (the probes are independent, so the processor overlaps them), then
+    // the group grown from the start one ring at a time within them. The same
+    // crops as a walk from neighbour to neighbour, without its chain of loads.
+    std::array<Crop*, kGridStride * kGridStride> crops{};
+    std::uint64_t open = 0;
+    for (int r = 0; r < Size; ++r) {
+        for (int c = 0; c < Size; ++c) {
+            const int bit = r * kGridStride + c;
+            crops[std::size_t(bit)] = Unmarked(r, c, color, check);
+            open |= std::uint64_t(crops[std::size_t(bit)] != nullptr) << bit;
         }
     }
-    return reached;
+    constexpr std::uint64_t kFirstColumn = 0x0101010101010101ull, kLastColumn = kFirstColumn << 7;
+    std::uint64_t group = std::uint64_t(1) << (row * kGridStride + column), grown = 0;
+    while (group != grown) {
+        grown = group;
+        group |= ((group << 1) & ~kFirstColumn) | ((group >> 1) & ~kLastColumn) | (group << kGridStride) |
+                 (group >> kGridStride);
+        group &= open;
+    }
+    for (std::uint64_t left = group; left; left &= left - 1) crops[std::size_t(std::countr_zero(left))]->Check = check;
+    return std::popcount(group);
+}
+
+int Garden::CheckAround(int row, int column, int color, int check) {
+    // Boards wider than the bits (never in play) take the plain walk.
+    Crop* crop = Unmarked(row, column, color, check);
+    if (!crop) return 0;
+    crop->Check = check;
+    return 1 + CheckAround(row - 1, column, color, check) + CheckAround(row, column - 1, color, check) +
+           CheckAround(row + 1, column, color, check) + CheckAround(row, column + 1, color, check);
 }
 
 void Garden::AddToPop(int color) {

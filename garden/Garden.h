@@ -120,6 +120,7 @@ private:
     void IndexField(int row, int column, Field* field);
     Field* FieldInDictionary(int row, int column) const;
     Crop* Unmarked(int row, int column, int color, int check) const;
+    int CheckAround(int row, int column, int color, int check);
 
     Field* _fieldL = nullptr;
     Field* _fieldR = nullptr;
@@ -138,5 +139,4 @@ private:
     static constexpr int kGridStride = 8;
     std::array<Field*, kGridStride * kGridStride> _grid{};
     std::size_t _gridCount = 0;  // fields in _grid; std::size_t(-1) once one fell outside it
-    std::vector<std::pair<int, int>> _searchStack;  // CheckFor's cells still to look around
 };

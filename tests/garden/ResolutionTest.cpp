@@ -219,3 +219,65 @@ TEST_F(ResolutionTest, CropsStillPoppingCountAsRoomForTheNextPair) {
     EXPECT_FALSE(GameBase::LevelFinished());
     EXPECT_FALSE(Garden::Busy());
 }
+
+// The group search against a plain flood fill written here: on boards of
+// scattered colours (long snakes across rows and columns, popping crops in
+// between) it finds and marks exactly the touching crops of one colour.
+TEST_F(ResolutionTest, GroupSearchFindsExactlyTheTouchingCropsOfOneColour) {
+    for (const int rounds : {0, 10}) {  // the endless board at 5 x 5, then grown to 7 x 7
+        Garden& g = freshBoard(0, 4, true);
+        for (int round = 1; round <= rounds; ++round) {
+            g.LevelPopCount = 10 * round;
+            g.DoEndlessMode();
+            engine.step(kFrame);
+        }
+        const int n = g.Size;
+        ASSERT_EQ(n, rounds ? 7 : 5);
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << n << " x " << n << ", seed " << seed);
+            engine.random().setSeed(seed);
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < n; ++c) {
+                    if (Crop* old = cropAt(r, c)) old->Count = 1;
+                    if (!cropAt(r, c)) g.SpawnCrop(r, c, 0, 1);
+                    Crop* crop = cropAt(r, c);
+                    crop->color = engine.random().range(0, 2);
+                    crop->Count = engine.random().range(0, 8) == 0 ? 0 : 1;  // some are popping
+                }
+            }
+            int mark = 1000 * int(seed) + 100 * rounds;
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < n; ++c) {
+                    const int color = cropAt(r, c)->color;
+                    ++mark;
+                    // The expected group, by breadth-first search over the colours.
+                    std::vector<std::vector<bool>> in(std::size_t(n), std::vector<bool>(std::size_t(n), false));
+                    std::vector<std::pair<int, int>> queue;
+                    if (cropAt(r, c)->Count >= 1) {
+                        in[std::size_t(r)][std::size_t(c)] = true;
+                        queue.push_back({r, c});
+                    }
+                    for (std::size_t i = 0; i < queue.size(); ++i) {
+                        const auto [qr, qc] = queue[i];
+                        for (auto [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                            const int nr = qr + dr, nc = qc + dc;
+                            if (nr < 0 || nc < 0 || nr >= n || nc >= n || in[std::size_t(nr)][std::size_t(nc)]) continue;
+                            const Crop* next = cropAt(nr, nc);
+                            if (next->color != color || next->Count < 1) continue;
+                            in[std::size_t(nr)][std::size_t(nc)] = true;
+                            queue.push_back({nr, nc});
+                        }
+                    }
+                    ASSERT_EQ(g.CheckFor(r, c, color, mark), int(queue.size())) << "from " << r << "," << c;
+                    for (int qr = 0; qr < n; ++qr) {
+                        for (int qc = 0; qc < n; ++qc) {
+                            ASSERT_EQ(cropAt(qr, qc)->Check == mark, in[std::size_t(qr)][std::size_t(qc)])
+                                << "from " << r << "," << c << ": crop " << qr << "," << qc;
+                        }
+                    }
+                    EXPECT_EQ(g.CheckFor(r, c, color, mark), 0) << "a marked crop is not found twice";
+                }
+            }
+        }
+    }
+}
