@@ -46,7 +46,30 @@ void VirtualCamera::setAspect(float aspect) {
 
 CameraFollow* VirtualCamera::follow() const { return getComponent<CameraFollow>(); }
 
+void VirtualCamera::setFramingCurve(std::vector<glm::vec2> points) {
+    for (const glm::vec2& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.y < 0.0f) {
+            logError("VirtualCamera::setFramingCurve: (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                     ") is not a finite radius with a framed radius >= 0; curve left as it was");
+            return;
+        }
+    }
+    std::sort(points.begin(), points.end(), [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
+    framingCurve_ = std::move(points);
+}
+
+float VirtualCamera::framedRadius(float radius) const {
+    if (framingCurve_.empty()) return radius;
+    if (radius <= framingCurve_.front().x) return framingCurve_.front().y;
+    for (std::size_t i = 1; i < framingCurve_.size(); ++i) {
+        const glm::vec2 a = framingCurve_[i - 1], b = framingCurve_[i];
+        if (radius <= b.x) return b.x > a.x ? glm::mix(a.y, b.y, (radius - a.x) / (b.x - a.x)) : b.y;
+    }
+    return framingCurve_.back().y;
+}
+
 float VirtualCamera::framingDistance(float radius) const {
+    radius = framedRadius(radius);
     float half = glm::radians(fieldOfView_) * 0.5f;
     if (fit_ == FramingFit::Narrower) half = std::min(half, std::atan(std::tan(half) * aspect_));
     return std::max(radius, 0.0f) / std::sin(half);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/CameraTargetGroup.h"
@@ -59,7 +61,13 @@ public:
     // The CameraFollow on this object, or nullptr.
     CameraFollow* follow() const;
 
-    // The distance at which a sphere of `radius` fits this camera's view.
+    // How much a member radius frames: points (radius, framed radius), linear
+    // between them and level beyond the ends. Empty (the default) frames the
+    // radius itself. It sets how strongly a change of radius zooms the view.
+    void setFramingCurve(std::vector<glm::vec2> points);
+    float framedRadius(float radius) const;
+    // The distance at which a sphere of `radius` (through the framing curve)
+    // fits this camera's view.
     float framingDistance(float radius) const;
     // Where the camera should be and what it should look at, without smoothing.
     glm::vec3 desiredPosition() const;
@@ -82,6 +90,7 @@ private:
     float fieldOfView_ = 40.0f;
     float damping_ = 0.25f;
     FramingFit fit_ = FramingFit::Vertical;
+    std::vector<glm::vec2> framingCurve_;  // sorted by radius
     float aspect_ = kReferenceScreen.x / kReferenceScreen.y;
     Handle<CameraTargetGroup> group_;
 

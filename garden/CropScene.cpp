@@ -320,6 +320,10 @@ void BuildCamera(Scene& scene, Object& focus) {
     auto& vcam = rig.addComponent<engine::VirtualCamera>();
     vcam.setTargetGroup(&group);
     vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
+    // The board's radii (2.8 for 3 x 3 up to 3.6 for 6 x 6 and 7 x 7) zoom as
+    // they are up to 5 x 5; at 3.6 the view opens enough for a 7 x 7 board to
+    // fit the portrait width.
+    vcam.setFramingCurve({{2.8f, 2.8f}, {3.0f, 3.0f}, {3.3f, 3.35f}, {3.6f, 4.75f}});
     rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.1f, -1.0f});
 }
 

@@ -68,6 +68,25 @@ TEST_F(RigFixture, NarrowPortraitScreenFramesFartherWhenFittingBoth) {
     EXPECT_FLOAT_EQ(vcam.framingDistance(3.0f), vertical);
 }
 
+TEST_F(RigFixture, FramingCurveSetsHowFarEachRadiusZooms) {
+    vcam.setFramingCurve({{3.6f, 4.8f}, {2.8f, 2.8f}});  // given in any order
+    const struct {
+        float radius, framed;
+    } cases[] = {{1.0f, 2.8f}, {2.8f, 2.8f}, {3.2f, 3.8f}, {3.6f, 4.8f}, {9.0f, 4.8f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(vcam.framedRadius(c.radius), c.framed, 1e-5f) << c.radius;
+        EXPECT_NEAR(vcam.framingDistance(c.radius), c.framed / std::sin(glm::radians(20.0f)), 1e-3f) << c.radius;
+    }
+    group.members().front().radius = 3.2f;
+    engine.step(1.0f / 60.0f);
+    EXPECT_NEAR(cameraDistance(), 3.8f / std::sin(glm::radians(20.0f)), 1e-3f);
+
+    vcam.setFramingCurve({{3.0f, NAN}});  // refused: the curve stays
+    EXPECT_NEAR(vcam.framedRadius(3.2f), 3.8f, 1e-5f);
+    vcam.setFramingCurve({});
+    EXPECT_FLOAT_EQ(vcam.framedRadius(3.2f), 3.2f);
+}
+
 TEST_F(RigFixture, MainCameraFollowsWithExponentialDamping) {
     vcam.setDamping(0.5f);
     engine.step(0.1f);  // the first update snaps
