@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/AudioClip.h"
 #include "engine/BoxCollider.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -185,4 +186,15 @@ void RegisterCropAssets(engine::Resources& resources) {
     resources.addTemplate("FX/Ink", [](Scene& s) -> Object& { return BuildEffect(s, "Ink", Kind::InkSplash, 18, 0.8f, 2.5f, 0.22f, 1.5f); });
     resources.addTemplate("FX/ConfettiBlast", [](Scene& s) -> Object& { return BuildEffect(s, "ConfettiBlast", Kind::Confetti, 40, 1.2f, 4.0f, 0.14f, 2.0f); });
     resources.addTemplate("FX/FinalConfetti", BuildFinalConfetti);
+
+    // The hand's tap: a short soft tick, synthesised by the audio output.
+    engine::AudioClip::Synth tick;
+    tick.wave = engine::AudioClip::Wave::Sine;
+    tick.frequency = 880.0f;
+    tick.endFrequency = 620.0f;
+    tick.duration = 0.08f;
+    tick.volume = 0.4f;
+    tick.attack = 0.004f;
+    tick.release = 0.04f;
+    resources.add("Audio/Tap", std::make_shared<engine::AudioClip>(engine::AudioClip::fromSynth("Tap", tick)));
 }

@@ -4,12 +4,14 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/TouchInput.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
 #include "garden/HandNext.h"
+#include "engine/AudioSource.h"
 #include "support/CropFixture.h"
 
 namespace {
@@ -111,6 +113,9 @@ TEST_F(HandTest, TapsTurnThePairAQuarterAndMoveTheSidePieces) {
     const glm::vec3 rest = h.transform().position();
     tap(h.transform());
     EXPECT_TRUE(h.IsBusy());
+    const auto* sound = h.getComponent<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->isPlaying()) << "the tap sounds";
     run(0.5f);
     EXPECT_NEAR(yawOf(*h.Bottom), 90.0f, 0.01f);
     EXPECT_NEAR(localX(h.ALeft), -1.1f, 1e-4f);
