@@ -11,7 +11,6 @@
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
 #include "garden/HandNext.h"
-#include "engine/AudioSource.h"
 #include "support/CropFixture.h"
 
 namespace {
