@@ -21,8 +21,9 @@ class Scene;
 // frames a CameraTargetGroup: it looks at the group's centre from
 //     centre + normalize(followOffset) * distance,
 // where distance = radius / sin(halfFov) is the distance at which a sphere of
-// the first member's radius just fits the half field of view (the vertical
-// one, or the narrower of vertical and horizontal with FramingFit::Narrower).
+// the first member's radius (through the framing curve, when one is set) just
+// fits the half field of view (the vertical one, or the narrower of vertical
+// and horizontal with FramingFit::Narrower).
 // So the follow offset (CameraFollow on the same object) sets the viewing
 // direction and the first member's radius sets the zoom. An empty group, or
 // no group, places the camera at centre + offset as given; without a

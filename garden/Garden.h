@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/Dictionary.h"
@@ -97,7 +96,7 @@ public:
     int EndlessRound() const { return _endlessModeRound; }
     int EndlessThreshold() const { return _endlessModePopCount; }
     float GridSize() const { return _gridSize; }
-    // Inline: the group search calls it four times for every crop it reaches.
+    // Inline: the group search calls it for every field of the board.
     Field* FieldAt(int row, int column) const {
         // The search probes past the board's edges; fields only ever lie inside it.
         if (row < 0 || column < 0 || row >= Size || column >= Size) return nullptr;
@@ -135,7 +134,7 @@ private:
     float _gridCenter = 0.0f;
     float _gridSize = 1.25f;
 
-    // `Fields` by row * kGridStride + column, for the group search's many probes.
+    // `Fields` by row * kGridStride + column (the group search's bit order), for its many probes.
     static constexpr int kGridStride = 8;
     std::array<Field*, kGridStride * kGridStride> _grid{};
     std::size_t _gridCount = 0;  // fields in _grid; std::size_t(-1) once one fell outside it
