@@ -4,8 +4,8 @@
 
 #include "core/CResources.h"
 #include "core/Dictionary.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 
 namespace {
 

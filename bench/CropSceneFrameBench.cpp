@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "core/CResources.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/camera/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 #include "frontends/GameSession.h"
 #include "frontends/window/GameWindow.h"
 #include "frontends/window/GlRenderer.h"

@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

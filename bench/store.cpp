@@ -11,8 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Log.h"
-#include "engine/SqliteStore.h"
+#include "engine/scene/Log.h"
+#include "engine/platform/SqliteStore.h"
 
 namespace fs = std::filesystem;
 

@@ -6,20 +6,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/BoxCollider.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/DragTranslate.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Selectable.h"
-#include "engine/Selector.h"
-#include "engine/SphereCollider.h"
-#include "engine/Text.h"
-#include "engine/TouchInput.h"
-#include "engine/UIHitTest.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/camera/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/input/DragTranslate.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/input/Selectable.h"
+#include "engine/input/Selector.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Text.h"
+#include "engine/input/TouchInput.h"
+#include "engine/ui/UIHitTest.h"
 
 using namespace engine;
 

@@ -9,9 +9,9 @@
 
 #include <tweeny/tweeny.h>
 
-#include "engine/Engine.h"
-#include "engine/Object.h"
-#include "engine/TweenManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 std::uint64_t g_allocations = 0;

@@ -1,9 +1,9 @@
 #include "core/CResources.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 std::map<std::string, CResources::Entry> CResources::ResourceCache;
 

@@ -10,7 +10,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 
 namespace engine {
 class Object;

@@ -2,8 +2,8 @@
 
 #include "core/GameEvents.h"
 #include "core/GameOptions.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 #include "garden/Garden.h"
 #include "ui/UICanvas.h"
 

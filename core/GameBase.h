@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Signal.h"
+#include "engine/scene/Signal.h"
 
 // The level flow for every game mode: start-up, the three level flags, level
 // start and end (canvas, analytics), and the haptics all modes share. All

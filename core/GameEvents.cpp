@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Analytics.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/platform/Analytics.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 
 std::string GameEvents::_currentRewarded;
 std::string GameEvents::_adNetwork = "AdMob";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 // Sits in the start scene and moves on to the puzzle scene once it starts
 // (start-up has run by then).

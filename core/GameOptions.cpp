@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 
 int GameOptions::_coin = 0;
 int GameOptions::_level = 0;

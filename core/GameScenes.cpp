@@ -2,7 +2,7 @@
 
 #include "core/GameBase.h"
 #include "core/GameLoader.h"
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
 
 void RegisterGameScenes(engine::Engine& engine) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 void JsonSerialize::WriteText(const std::string& text, const std::string& filePath) {
     std::ofstream file(filePath, std::ios::binary | std::ios::trunc);

@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 
 engine::Handle<OrvoThread> OrvoThread::instance;
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 // Hands work from other threads to the main thread: queued actions run in the
 // next frame update, the next late update (after all movement) or the next

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 
 // Picks one key of a map with a probability proportional to its integer
 // weight. The map is held by reference: later changes show in later picks.

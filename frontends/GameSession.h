@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/Analytics.h"
-#include "engine/Engine.h"
-#include "engine/MemoryStore.h"
-#include "engine/Platform.h"
-#include "engine/RecordingHaptics.h"
+#include "engine/platform/Analytics.h"
+#include "engine/scene/Engine.h"
+#include "engine/platform/MemoryStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/RecordingHaptics.h"
 
 struct SessionOptions {
     std::optional<std::string> dataDir;  // saved progress; unset: the environment decides

@@ -12,8 +12,8 @@
 
 #include "core/GameEvents.h"
 #include "core/GameOptions.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 #include "frontends/AutoPlayer.h"
 #include "frontends/Automation.h"
 #include "frontends/CommandLine.h"

@@ -1,6 +1,6 @@
 #include "garden/Crop.h"
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "garden/Garden.h"
 
 void Crop::onCreate() {

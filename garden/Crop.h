@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Material.h"
+#include "engine/scene/Component.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 class Renderer;

@@ -1,6 +1,6 @@
 #include "garden/CropMark.h"
 
-#include "engine/MeshRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "garden/Crop.h"
 #include "garden/Garden.h"
 

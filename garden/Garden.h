@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/Dictionary.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Material.h"
-#include "engine/Resources.h"
-#include "engine/Signal.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Signal.h"
 #include "garden/GoalColor.h"
 
 class Crop;

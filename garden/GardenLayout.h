@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 // Places the hand area just below the board's near edge once the board knows
 // its size (the size is drawn when the board is created), before the hand

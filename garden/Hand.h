@@ -2,9 +2,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Signal.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Signal.h"
 
 namespace engine {
 class AudioSource;

@@ -1,9 +1,9 @@
 #include "garden/HandBomb.h"
 
-#include "engine/DragTranslate.h"
-#include "engine/Engine.h"
-#include "engine/Selectable.h"
-#include "engine/TweenManager.h"
+#include "engine/input/DragTranslate.h"
+#include "engine/scene/Engine.h"
+#include "engine/input/Selectable.h"
+#include "engine/tween/TweenManager.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
 

@@ -1,8 +1,8 @@
 #include "garden/HandNext.h"
 
-#include "engine/Engine.h"
-#include "engine/Renderer.h"
-#include "engine/TweenManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenManager.h"
 #include "garden/Garden.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Engine.h"
-#include "engine/LogConsole.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/LogConsole.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/tween/TweenManager.h"
 #include "garden/Garden.h"
 
 engine::Handle<UICanvas> UICanvas::_instance;

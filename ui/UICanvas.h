@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "engine/CanvasGroup.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Signal.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Signal.h"
 
 namespace engine {
 class Button;

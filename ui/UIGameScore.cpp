@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/GameOptions.h"
-#include "engine/Engine.h"
-#include "engine/Text.h"
-#include "engine/TweenManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Text.h"
+#include "engine/tween/TweenManager.h"
 #include "garden/Garden.h"
 
 void UIGameScore::onEnable() {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
-#include "engine/TweenManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/tween/TweenManager.h"
 #include "garden/Garden.h"
 
 void UIGoalCounter::onCreate() {

@@ -2,9 +2,9 @@
 
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Text.h"
 
 void UIMenuControls::onCreate() {
     if (engine::Button* b = Mode.get()) {

@@ -1,9 +1,9 @@
 #include "ui/UIPoints.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/Engine.h"
-#include "engine/Text.h"
-#include "engine/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Text.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 

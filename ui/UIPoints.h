@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/MathUtil.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/MathUtil.h"
 
 namespace engine {
 class CanvasGroup;

@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/MathUtil.h"
+#include "engine/scene/MathUtil.h"
 #include "frontends/window/MeshShapes.h"
 
 namespace frontend {

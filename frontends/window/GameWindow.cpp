@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "frontends/window/Gl.h"
 
 namespace frontend {

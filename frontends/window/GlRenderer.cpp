@@ -8,7 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image_write.h>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 namespace frontend {
 

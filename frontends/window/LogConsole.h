@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "engine/AudioClip.h"
-#include "engine/Log.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Log.h"
 
 namespace frontend {
 

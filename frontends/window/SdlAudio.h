@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioOutput.h"
+#include "engine/audio/AudioOutput.h"
 
 namespace frontend {
 

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 namespace frontend {
 

@@ -8,7 +8,7 @@
 
 #include <stb_truetype.h>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 namespace frontend {
 

@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/MathUtil.h"
+#include "engine/scene/MathUtil.h"
 #include "frontends/window/DrawList.h"
 
 namespace frontend {

@@ -1,16 +1,16 @@
 #include "frontends/window/WindowApp.h"
 
-#include "engine/LogConsole.h"
-#include "engine/Scene.h"
+#include "engine/ui/LogConsole.h"
+#include "engine/scene/Scene.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
 
-#include "engine/AudioOutput.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 
 namespace frontend {
 

@@ -7,12 +7,12 @@
 #include <SDL.h>
 #include <glm/geometric.hpp>
 
-#include "engine/Engine.h"
-#include "engine/Gyroscope.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
-#include "engine/TouchInput.h"
+#include "engine/scene/Engine.h"
+#include "engine/input/Gyroscope.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Log.h"
+#include "engine/ui/Screen.h"
+#include "engine/input/TouchInput.h"
 #include "frontends/window/GameWindow.h"
 
 namespace frontend {

@@ -4,8 +4,8 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "CoreFixture.h"
-#include "engine/Material.h"
-#include "engine/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "core/GameEvents.h"
 #include "core/GameOptions.h"
 #include "core/OrvoThread.h"
-#include "engine/Analytics.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ManualClock.h"
-#include "engine/MemoryStore.h"
-#include "engine/RecordingHaptics.h"
+#include "engine/platform/Analytics.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/ManualClock.h"
+#include "engine/platform/MemoryStore.h"
+#include "engine/platform/RecordingHaptics.h"
 
 // 2024-03-10 08:30:00 UTC.
 inline std::chrono::system_clock::time_point testStartTime() {

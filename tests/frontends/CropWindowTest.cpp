@@ -9,11 +9,11 @@
 
 #include "PlayFixture.h"
 #include "WindowTestSupport.h"
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "frontends/window/WindowApp.h"
 
 namespace {

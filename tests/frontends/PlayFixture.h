@@ -14,7 +14,7 @@
 #include "core/GameBase.h"
 #include "core/GameEvents.h"
 #include "core/GameOptions.h"
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "frontends/AutoPlayer.h"
 #include "frontends/Automation.h"
 #include "frontends/GameSession.h"

@@ -5,13 +5,13 @@
 #include <SDL.h>
 
 #include "WindowTestSupport.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
-#include "engine/TouchInput.h"
-#include "engine/Selector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/input/TouchInput.h"
+#include "engine/input/Selector.h"
 #include "frontends/window/WindowInput.h"
 
 namespace {

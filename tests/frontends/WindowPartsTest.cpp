@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "WindowTestSupport.h"
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "frontends/window/LogConsole.h"
 #include "frontends/window/MeshShapes.h"
 #include "frontends/window/SdlAudio.h"

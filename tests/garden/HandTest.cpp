@@ -4,10 +4,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
-#include "engine/Renderer.h"
-#include "engine/TouchInput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/input/TouchInput.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
 #include "garden/HandNext.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "support/CropFixture.h"
 #include "ui/UICanvas.h"
 #include "ui/UIPoints.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 int main(int argc, char** argv) {
     // Tests read the in-memory log; stderr stays quiet unless asked for.

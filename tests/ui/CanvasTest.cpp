@@ -2,9 +2,9 @@
 #include <set>
 #include <string>
 
-#include "engine/CanvasGroup.h"
-#include "engine/Random.h"
-#include "engine/Text.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/scene/Random.h"
+#include "engine/ui/Text.h"
 #include "support/CropFixture.h"
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "core/CResources.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "support/CropFixture.h"
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"

@@ -1,0 +1,121 @@
+#include "engine/camera/VirtualCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/camera/CameraFollow.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+VirtualCamera* VirtualCamera::live(Scene& scene) {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* vc : scene.findComponents<VirtualCamera>()) {
+        if (!vc->isActiveAndEnabled()) continue;
+        if (!best || vc->priority_ > best->priority_) best = vc;
+    }
+    return best;
+}
+
+void VirtualCamera::setFieldOfView(float degrees) {
+    if (!std::isfinite(degrees) || degrees <= 0.0f || degrees >= 180.0f) {
+        logError("VirtualCamera::setFieldOfView: " + std::to_string(degrees) + " is outside (0, 180) degrees");
+        return;
+    }
+    fieldOfView_ = degrees;
+}
+
+void VirtualCamera::setDamping(float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0f) {
+        logError("VirtualCamera::setDamping: " + std::to_string(seconds) + " is not a time constant >= 0");
+        return;
+    }
+    damping_ = seconds;
+}
+
+void VirtualCamera::setAspect(float aspect) {
+    if (!std::isfinite(aspect) || aspect <= 0.0f) {
+        logError("VirtualCamera::setAspect: " + std::to_string(aspect) + " is not a positive width/height ratio");
+        return;
+    }
+    aspect_ = aspect;
+}
+
+CameraFollow* VirtualCamera::follow() const { return getComponent<CameraFollow>(); }
+
+void VirtualCamera::setFramingCurve(std::vector<glm::vec2> points) {
+    for (const glm::vec2& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.y < 0.0f) {
+            logError("VirtualCamera::setFramingCurve: (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                     ") is not a finite radius with a framed radius >= 0; curve left as it was");
+            return;
+        }
+    }
+    std::sort(points.begin(), points.end(), [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
+    framingCurve_ = std::move(points);
+}
+
+float VirtualCamera::framedRadius(float radius) const {
+    if (framingCurve_.empty()) return radius;
+    if (radius <= framingCurve_.front().x) return framingCurve_.front().y;
+    for (std::size_t i = 1; i < framingCurve_.size(); ++i) {
+        const glm::vec2 a = framingCurve_[i - 1], b = framingCurve_[i];
+        if (radius <= b.x) return b.x > a.x ? glm::mix(a.y, b.y, (radius - a.x) / (b.x - a.x)) : b.y;
+    }
+    return framingCurve_.back().y;
+}
+
+float VirtualCamera::framingDistance(float radius) const {
+    radius = framedRadius(radius);
+    float half = glm::radians(fieldOfView_) * 0.5f;
+    if (fit_ == FramingFit::Narrower) half = std::min(half, std::atan(std::tan(half) * aspect_));
+    return std::max(radius, 0.0f) / std::sin(half);
+}
+
+glm::vec3 VirtualCamera::desiredLookPoint() const {
+    const CameraTargetGroup* group = group_.get();
+    return group ? group->center() : lookPoint_;
+}
+
+glm::vec3 VirtualCamera::desiredPosition() const {
+    const CameraFollow* f = follow();
+    if (!f) return transform().position();
+    const glm::vec3 offset = f->followOffset();
+    const CameraTargetGroup* group = group_.get();
+    if (!group) return transform().position();
+    if (group->isEmpty() || glm::length(offset) < 1e-6f) return group->center() + offset;
+    return group->center() + glm::normalize(offset) * framingDistance(group->members().front().radius);
+}
+
+void VirtualCamera::snap() {
+    position_ = desiredPosition();
+    lookPoint_ = desiredLookPoint();
+    needsSnap_ = false;
+    apply();
+}
+
+void VirtualCamera::updateState() {
+    const Time& time = Engine::current().time();
+    if (lastFrame_ == time.frameCount) return;
+    lastFrame_ = time.frameCount;
+    if (needsSnap_ || damping_ <= 0.0f) {
+        snap();
+        return;
+    }
+    const float k = 1.0f - std::exp(-time.deltaTime / damping_);
+    position_ += (desiredPosition() - position_) * k;
+    lookPoint_ += (desiredLookPoint() - lookPoint_) * k;
+    apply();
+}
+
+void VirtualCamera::apply() {
+    Transform& t = transform();
+    const glm::vec3 toLook = lookPoint_ - position_;
+    const glm::quat rotation = glm::length(toLook) > 1e-6f ? lookRotation(toLook, kUp) : t.rotation();
+    t.setPositionAndRotation(position_, rotation);
+}
+
+}  // namespace engine

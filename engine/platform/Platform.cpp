@@ -1,0 +1,50 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/platform/Analytics.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
+#include "engine/platform/SqliteStore.h"
+
+namespace engine {
+
+Platform::Platform(Engine& engine, const PlatformOptions& options)
+    : engine_(&engine), dataDirectory_(DataDirectory::open(options.dataDirectory)) {
+    if (dataDirectory_.ok()) {
+        logFile_ = std::make_shared<FileSink>(dataDirectory_.file("harvestday.log").string());
+        if (logFile_->isOpen()) {
+            Log::instance().addSink(logFile_);
+        } else {
+            logError("[platform] cannot write the log file " + dataDirectory_.file("harvestday.log").string());
+            logFile_.reset();
+        }
+        logInfo("[platform] data directory " + dataDirectory_.path().string());
+        store_ = std::make_unique<SqliteStore>(dataDirectory_.file("options.db"));
+        analytics_ = std::make_unique<OutboxAnalytics>(clock_, dataDirectory_.file("analytics-outbox.jsonl"));
+    } else {
+        logError("[platform] playing without a data directory: options are not saved, analytics are not kept");
+        store_ = std::make_unique<SqliteStore>();
+    }
+    settings_ = Settings::load(options.configDirectory, dataDirectory_.ok() ? dataDirectory_.path() : "");
+
+    Services& services = engine.services();
+    services.store = store_.get();
+    services.analytics = analytics_.get();
+    services.haptics = &haptics_;
+    services.clock = &clock_;
+}
+
+Platform::~Platform() {
+    // The engine may have gone first; only unwire what is still ours.
+    if (Engine::exists() && &Engine::current() == engine_) {
+        Services& services = engine_->services();
+        if (services.store == store_.get()) services.store = nullptr;
+        if (services.analytics == analytics_.get()) services.analytics = nullptr;
+        if (services.haptics == &haptics_) services.haptics = nullptr;
+        if (services.clock == &clock_) services.clock = nullptr;
+    }
+    analytics_.reset();
+    store_.reset();
+    if (logFile_) Log::instance().removeSink(logFile_);
+}
+
+}  // namespace engine

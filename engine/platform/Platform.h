@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/DesktopHaptics.h"
+#include "engine/platform/OutboxAnalytics.h"
+#include "engine/platform/Services.h"
+#include "engine/platform/Settings.h"
+
+namespace engine {
+
+class Engine;
+class FileSink;
+
+struct PlatformOptions {
+    std::string dataDirectory;  // from the command line; empty: the environment decides
+    std::filesystem::path configDirectory = Settings::defaultConfigDirectory();
+};
+
+// The desktop platform services for one data directory, owned for the process:
+// "options.db" (store), "analytics-outbox.jsonl" (analytics), "harvestday.log"
+// (a file sink on the engine log), settings, desktop haptics and the system
+// clock, all wired into the engine's services. Without a usable data directory
+// the store keeps its values in memory and no files are written.
+class Platform {
+public:
+    explicit Platform(Engine& engine, const PlatformOptions& options = {});
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    const DataDirectory& dataDirectory() const { return dataDirectory_; }
+    const Settings& settings() const { return settings_; }
+    KeyValueStore& store() { return *store_; }
+    OutboxAnalytics* analytics() { return analytics_.get(); }
+    DesktopHaptics& haptics() { return haptics_; }
+    const Clock& clock() const { return clock_; }
+
+private:
+    Engine* engine_;
+    SystemClock clock_;
+    DataDirectory dataDirectory_;
+    std::shared_ptr<FileSink> logFile_;
+    Settings settings_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<OutboxAnalytics> analytics_;
+    DesktopHaptics haptics_;
+};
+
+}  // namespace engine

@@ -1,0 +1,333 @@
+#include "engine/platform/SqliteStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "engine/platform/BackgroundSync.h"
+#include "engine/scene/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)";
+constexpr const char* kPutInt =
+    "INSERT INTO kv(key, int_value, text_value) VALUES(?1, ?2, NULL) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = NULL";
+constexpr const char* kPutText =
+    "INSERT INTO kv(key, int_value, text_value) VALUES(?1, NULL, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = NULL, text_value = excluded.text_value";
+constexpr const char* kRemove = "DELETE FROM kv WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, int_value, text_value FROM kv";
+
+// Failures that say the file itself is unusable (as opposed to a directory we
+// may not write, a full disk or another process holding a lock).
+bool fileIsBroken(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // a table of ours with the wrong shape
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
+// A new database or WAL file is only durable once its directory entry is.
+void syncDirectory(const std::filesystem::path& directory) {
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+}  // namespace
+
+SqliteStore::SqliteStore() = default;
+
+SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
+    OpenFailure failure;
+    if (tryOpen(failure)) return;
+    if (fileIsBroken(failure.code)) {
+        moveAside(failure);
+        if (!movedAside_.empty() && tryOpen(failure)) return;
+    }
+    logError("[store] cannot open " + file_.string() + ": " + failure.message +
+             "; options are kept in memory only and will not be saved");
+}
+
+SqliteStore::~SqliteStore() {
+    if (!db_) return;
+    maintenance();
+    checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+    closeDatabase();
+}
+
+bool SqliteStore::tryOpen(OpenFailure& failure) {
+    auto fail = [&](int code) {
+        failure = {code, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
+        closeDatabase();
+        values_.clear();
+        return false;
+    };
+    std::error_code ec;
+    const bool filesExisted = std::filesystem::exists(file_, ec) && std::filesystem::exists(withSuffix(file_, "-wal"), ec);
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    // Until the file has proved sound, closing must not checkpoint or delete its WAL:
+    // a broken file is moved aside with everything that belongs to it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Only another process (a person with the sqlite3 shell) can hold a lock; wait a little.
+    sqlite3_busy_timeout(db_, 50);
+
+    // journal_mode answers with the mode in force; anything but "wal" means no WAL.
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(stmt);
+    const bool wal = rc == SQLITE_ROW &&
+                     std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "wal";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (!wal) {
+        failure = {SQLITE_CANTOPEN, "the database refused WAL journaling"};
+        closeDatabase();
+        return false;
+    }
+
+    // Checkpoints run only when we ask (maintenance and close), never inside a write.
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    std::string verdict;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!verdict.empty()) verdict += "; ";
+        verdict += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (verdict != "ok") {
+        failure = {SQLITE_CORRUPT, "integrity check failed: " + verdict};
+        closeDatabase();
+        return false;
+    }
+
+    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (!prepareStatements(failure) || !loadAll(failure)) {
+        closeDatabase();
+        values_.clear();
+        return false;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // The WAL file stays after close, so a normal start creates no file and needs no directory sync.
+    int persist = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    if (!filesExisted) syncDirectory(file_.parent_path());
+
+    // A commit then only writes the WAL (safe from a crash of the game once it
+    // returns) and the WAL's fsync runs on a thread of its own, so no write
+    // waits for the disk. Without that thread every commit syncs itself.
+    walSync_ = std::make_unique<BackgroundSync>(withSuffix(file_, "-wal"));
+    if (walSync_->isOpen()) {
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    } else {
+        walSync_.reset();
+    }
+    return true;
+}
+
+bool SqliteStore::prepareStatements(OpenFailure& failure) {
+    for (auto [sql, stmt] : {std::pair{kPutInt, &putInt_}, std::pair{kPutText, &putText_}, std::pair{kRemove, &remove_}}) {
+        const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            failure = {rc, sqlite3_errmsg(db_)};
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteStore::loadAll(OpenFailure& failure) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        failure = {rc, sqlite3_errmsg(db_)};
+        return false;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        if (sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
+            constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+            constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+            const sqlite3_int64 raw = sqlite3_column_int64(stmt, 1);
+            if (raw < lo || raw > hi)
+                logWarning("[store] " + inQuotes(key) + " holds " + std::to_string(raw) +
+                           ", outside 32 bits; read as the nearest 32-bit value");
+            values_[std::move(key)] = static_cast<std::int32_t>(std::clamp<sqlite3_int64>(raw, lo, hi));
+        } else if (sqlite3_column_type(stmt, 1) == SQLITE_NULL && sqlite3_column_type(stmt, 2) != SQLITE_NULL) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            values_[std::move(key)] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+        } else {
+            logWarning("[store] " + inQuotes(key) + " in " + file_.string() + " holds no usable value; ignored");
+        }
+    }
+    if (rc != SQLITE_DONE) failure = {rc, sqlite3_errmsg(db_)};
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+void SqliteStore::closeDatabase() {
+    walSync_.reset();  // the last syncs finish before the connection goes
+    for (sqlite3_stmt** stmt : {&putInt_, &putText_, &remove_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqliteStore::moveAside(const OpenFailure& failure) {
+    namespace fs = std::filesystem;
+    std::string aside = file_.string() + ".corrupt-" + timestamp();
+    for (int n = 1; fs::exists(aside) || fs::exists(aside + "-wal"); ++n)
+        aside = file_.string() + ".corrupt-" + timestamp() + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        logError("[store] " + file_.string() + " is not a usable database (" + failure.message +
+                 ") and could not be moved aside: " + ec.message());
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion = withSuffix(file_, suffix);
+        if (!fs::exists(companion, ec)) continue;
+        fs::rename(companion, aside + suffix, ec);
+        if (ec) {
+            // A stale WAL must not be replayed into the fresh database.
+            fs::remove(companion, ec);
+        }
+    }
+    movedAside_ = aside;
+    logError("[store] " + file_.string() + " is not a usable database (" + failure.message + "); moved it to " +
+             aside + " and starting from defaults");
+}
+
+bool SqliteStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::int32_t SqliteStore::getInt(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const auto* value = std::get_if<std::int32_t>(&it->second);
+    return value ? *value : 0;
+}
+
+std::optional<std::string> SqliteStore::getString(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    const auto* value = std::get_if<std::string>(&it->second);
+    if (!value) return std::nullopt;
+    return *value;
+}
+
+void SqliteStore::setInt(std::string_view key, std::int32_t value) {
+    auto [it, added] = values_.try_emplace(std::string(key), value);
+    if (!added) it->second = value;
+    save(it->first);
+}
+
+void SqliteStore::setString(std::string_view key, std::string_view value) {
+    auto [it, added] = values_.try_emplace(std::string(key), std::string(value));
+    if (!added) it->second = std::string(value);
+    save(it->first);
+}
+
+void SqliteStore::deleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    const std::string name = it->first;
+    values_.erase(it);
+    save(name);
+}
+
+bool SqliteStore::save(const std::string& key) {
+    if (!db_) return false;
+    sqlite3_stmt* stmt = nullptr;
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        stmt = remove_;
+    } else if (const auto* number = std::get_if<std::int32_t>(&it->second)) {
+        stmt = putInt_;
+        sqlite3_bind_int(stmt, 2, *number);
+    } else {
+        stmt = putText_;
+        const auto& text = std::get<std::string>(it->second);
+        sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) {
+        unsaved_.insert(key);
+        logError("[store] could not save " + inQuotes(key) + " to " + file_.string() + ": " + message +
+                 "; the value is kept in memory and saving is retried");
+        return false;
+    }
+    unsaved_.erase(key);
+    if (walSync_) walSync_->request();
+    return true;
+}
+
+bool SqliteStore::flush() {
+    return walSync_ ? walSync_->wait() : true;
+}
+
+void SqliteStore::maintenance() {
+    if (!db_) return;
+    const std::vector<std::string> retry(unsaved_.begin(), unsaved_.end());
+    for (const auto& key : retry) save(key);
+    checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+}
+
+void SqliteStore::checkpoint(int mode) {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+        logWarning("[store] checkpoint of " + file_.string() + " failed: " + sqlite3_errmsg(db_));
+}
+
+}  // namespace engine

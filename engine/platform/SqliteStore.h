@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/platform/Services.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class BackgroundSync;
+
+// The persistent key-value store, one SQLite file with one row per key in
+// kv(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT).
+//
+// Every write is committed to the WAL before it returns, so an acknowledged
+// write survives a crash of the game. The WAL's fsync runs on a background
+// thread right after (synchronous=NORMAL plus BackgroundSync), so a write is
+// safe from a power loss a fraction of a millisecond later without the game
+// waiting for the disk; flush() waits for it. Where that thread cannot run,
+// every commit syncs itself (synchronous=FULL). Reads come from a copy loaded
+// at open. The WAL is checkpointed only in maintenance() and at close, never
+// inside a write, so no write pays for a checkpoint.
+//
+// Opening never fails: a file that is not a usable database is moved aside
+// ("<file>.corrupt-YYYYMMDD-HHMMSS" with its -wal/-shm) and play starts from
+// defaults; a file that cannot be opened at all leaves the store in memory only.
+// Every problem goes to the engine log as an error.
+class SqliteStore final : public KeyValueStore {
+public:
+    explicit SqliteStore(std::filesystem::path file);
+    // A store that keeps its values in memory only (no usable data directory).
+    SqliteStore();
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    bool hasKey(std::string_view key) const override;
+    std::int32_t getInt(std::string_view key) const override;
+    std::optional<std::string> getString(std::string_view key) const override;
+    void setInt(std::string_view key, std::int32_t value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
+    // Checkpoints the WAL into the database file and retries writes that failed.
+    void maintenance() override;
+    // Waits until every write made so far is safe from a power loss too; false
+    // when the disk refused a sync since the last flush (logged as an error).
+    bool flush();
+
+    // False when the values live in memory only.
+    bool isPersistent() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+    // Where a broken file was moved at open (empty when none was).
+    const std::filesystem::path& movedAsideTo() const { return movedAside_; }
+    // Keys whose last write did not reach the disk yet (retried in maintenance()).
+    std::size_t unsavedCount() const { return unsaved_.size(); }
+
+private:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    struct OpenFailure {
+        int code = 0;
+        std::string message;
+    };
+
+    bool tryOpen(OpenFailure& failure);
+    bool prepareStatements(OpenFailure& failure);
+    bool loadAll(OpenFailure& failure);
+    void closeDatabase();
+    void moveAside(const OpenFailure& failure);
+    bool save(const std::string& key);
+    void checkpoint(int mode);
+
+    std::filesystem::path file_;
+    std::filesystem::path movedAside_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* putInt_ = nullptr;
+    sqlite3_stmt* putText_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    std::unique_ptr<BackgroundSync> walSync_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> unsaved_;
+};
+
+}  // namespace engine

@@ -1,0 +1,790 @@
+#include "engine/tween/TweenManager.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <cmath>
+
+#include "engine/scene/Log.h"
+#include "engine/scene/MathUtil.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+namespace {
+
+// Frame times add up with rounding error: 30 frames of 1/60 s must finish a
+// 0.5 s tween, not leave it a hair short.
+constexpr float kEpsilon = 1e-5f;
+constexpr std::size_t kIndexCapacity = 4096;
+constexpr float kPi = 3.14159265358979f;
+
+glm::vec4 toVec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat toQuat(const glm::vec4& v) { return {v.w, v.x, v.y, v.z}; }
+
+Object* resolveObject(HandleId id) { return static_cast<Object*>(Registry::resolve(id)); }
+
+std::uint64_t mix64(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// Point at `distance` along the polyline start, points...
+glm::vec3 alongPath(const glm::vec3& start, const std::vector<glm::vec3>& points, float p) {
+    if (points.empty()) return start;
+    float total = 0.0f;
+    glm::vec3 prev = start;
+    for (const glm::vec3& q : points) {
+        total += glm::length(q - prev);
+        prev = q;
+    }
+    if (total <= 0.0f) return points.back();
+    float distance = p * total;
+    prev = start;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float length = glm::length(points[i] - prev);
+        // The last segment also takes any overshoot of the ease.
+        if (distance <= length || i + 1 == points.size()) {
+            if (length <= 0.0f) return points[i];
+            return prev + (points[i] - prev) * (distance / length);
+        }
+        distance -= length;
+        prev = points[i];
+    }
+    return points.back();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- index
+
+TweenManager::Index::Index(std::size_t capacity) : entries_(std::bit_ceil(capacity)) {}
+
+std::size_t TweenManager::Index::home(const TweenId& key) const {
+    const std::uint64_t salt = key.isObject() ? 0x9e3779b97f4a7c15ULL : 0;
+    return static_cast<std::size_t>(mix64(key.value() ^ salt)) & (entries_.size() - 1);
+}
+
+std::uint32_t TweenManager::Index::head(const TweenId& key) const {
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = home(key);; i = (i + 1) & mask) {
+        const Entry& e = entries_[i];
+        if (e.head == kNone) return kNone;
+        if (e.key == key) return e.head;
+    }
+}
+
+void TweenManager::Index::setHead(const TweenId& key, std::uint32_t head) {
+    const std::size_t mask = entries_.size() - 1;
+    std::size_t i = home(key);
+    for (;; i = (i + 1) & mask) {
+        if (entries_[i].head == kNone || entries_[i].key == key) break;
+    }
+    Entry& e = entries_[i];
+    if (head != kNone) {
+        if (e.head == kNone) {
+            e.key = key;
+            ++size_;
+        }
+        e.head = head;
+        if (size_ * 2 > entries_.size()) grow();
+        return;
+    }
+    if (e.head == kNone) return;
+    // Backward-shift deletion keeps every probe chain unbroken without tombstones.
+    --size_;
+    std::size_t hole = i;
+    for (std::size_t j = (hole + 1) & mask; entries_[j].head != kNone; j = (j + 1) & mask) {
+        const std::size_t h = home(entries_[j].key);
+        if (((j - h) & mask) >= ((j - hole) & mask)) {
+            entries_[hole] = entries_[j];
+            hole = j;
+        }
+    }
+    entries_[hole] = Entry{};
+}
+
+void TweenManager::Index::grow() {
+    std::vector<Entry> old(entries_.size() * 2);
+    old.swap(entries_);
+    size_ = 0;
+    for (const Entry& e : old) {
+        if (e.head != kNone) setHead(e.key, e.head);
+    }
+}
+
+void TweenManager::Index::clear() {
+    std::fill(entries_.begin(), entries_.end(), Entry{});
+    size_ = 0;
+}
+
+// ---------------------------------------------------------------- making
+
+TweenManager::TweenManager() : ids_(kIndexCapacity), targets_(kIndexCapacity) {
+    hot_.reserve(1024);
+    pending_.reserve(64);
+    pendingRelease_.reserve(256);
+}
+
+TweenManager::~TweenManager() = default;
+
+std::uint32_t TweenManager::allocate(Kind kind, HandleId target, float duration) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = slots_.size();
+        slots_.grow();
+        extras_.grow();
+        setters_.grow();
+        nested_.grow();
+        positions_.push_back(0);
+    }
+    Slot& s = slots_[index];
+    const std::uint32_t generation = s.generation;
+    s = Slot{};
+    s.generation = generation;
+    s.live = true;
+    s.kind = kind;
+    s.target = target;
+    if (!std::isfinite(duration) || duration < 0.0f) {
+        logError("tween duration must be a finite number of seconds >= 0, got " + std::to_string(duration));
+        duration = 0.0f;
+    }
+    Hot h;
+    h.live = true;
+    h.kind = kind;
+    h.target = target;
+    h.duration = duration;
+    h.slot = index;
+    if (updating_) {
+        positions_[index] = kPending | static_cast<std::uint32_t>(pending_.size());
+        pending_.push_back(h);
+    } else {
+        positions_[index] = static_cast<std::uint32_t>(hot_.size());
+        hot_.push_back(h);
+    }
+    link(index);
+    ++liveCount_;
+    return index;
+}
+
+Tween TweenManager::transformTween(Kind kind, Transform& transform, const glm::vec4& to, float duration) {
+    const std::uint32_t index = allocate(kind, transform.object().handleId(), duration);
+    state(index).to = to;
+    return Tween(this, index, slots_[index].generation);
+}
+
+Tween TweenManager::valueTween(Kind kind, const glm::vec4& from, const glm::vec4& to, float duration, Setter setter,
+                               Handle<Object> link) {
+    const std::uint32_t index = allocate(kind, link.id(), duration);
+    Hot& h = state(index);
+    h.from = from;
+    h.to = to;
+    setters_[index] = std::move(setter);
+    return Tween(this, index, slots_[index].generation);
+}
+
+Tween TweenManager::fadeTo(CanvasGroup& group, float alpha, float duration) {
+    const std::uint32_t index = allocate(Kind::Fade, group.object().handleId(), duration);
+    state(index).to = glm::vec4(alpha, 0.0f, 0.0f, 0.0f);
+    return Tween(this, index, slots_[index].generation);
+}
+
+Tween TweenManager::moveTo(Transform& transform, const glm::vec3& position, float duration) {
+    return transformTween(Kind::Move, transform, glm::vec4(position, 0.0f), duration);
+}
+
+Tween TweenManager::localMoveTo(Transform& transform, const glm::vec3& position, float duration) {
+    return transformTween(Kind::LocalMove, transform, glm::vec4(position, 0.0f), duration);
+}
+
+Tween TweenManager::moveAxis(Transform& transform, int axis, float value, float duration, bool local) {
+    Tween t = transformTween(local ? Kind::LocalMoveAxis : Kind::MoveAxis, transform, glm::vec4(value, 0, 0, 0), duration);
+    state(t.index_).axis = static_cast<std::uint8_t>(axis);
+    return t;
+}
+
+Tween TweenManager::rotateBy(Transform& transform, const glm::vec3& degrees, float duration, Space space) {
+    return transformTween(space == Space::Self ? Kind::RotateSelf : Kind::RotateWorld, transform, glm::vec4(degrees, 0.0f),
+                          duration);
+}
+
+Tween TweenManager::rotateTo(Transform& transform, const glm::quat& rotation, float duration) {
+    return transformTween(Kind::RotateTo, transform, toVec4(glm::normalize(rotation)), duration);
+}
+
+Tween TweenManager::rotateTo(Transform& transform, const glm::vec3& eulerDegrees, float duration) {
+    return rotateTo(transform, quatFromEuler(eulerDegrees), duration);
+}
+
+Tween TweenManager::scaleTo(Transform& transform, const glm::vec3& scale, float duration) {
+    return transformTween(Kind::Scale, transform, glm::vec4(scale, 0.0f), duration);
+}
+
+Tween TweenManager::pathTo(Transform& transform, std::vector<glm::vec3> points, float duration, int /*resolution*/) {
+    Tween t = transformTween(Kind::Path, transform, glm::vec4(0.0f), duration);
+    extra(t.index_).path = std::move(points);
+    return t;
+}
+
+Tween TweenManager::localPathTo(Transform& transform, std::vector<glm::vec3> points, float duration, int /*resolution*/) {
+    Tween t = transformTween(Kind::LocalPath, transform, glm::vec4(0.0f), duration);
+    extra(t.index_).path = std::move(points);
+    return t;
+}
+
+Tween TweenManager::jumpTo(Transform& transform, const glm::vec3& position, float height, int jumps, float duration) {
+    Tween t = transformTween(Kind::Jump, transform, glm::vec4(position, 0.0f), duration);
+    slots_[t.index_].height = height;
+    slots_[t.index_].jumps = std::max(1, jumps);
+    return t;
+}
+
+Sequence TweenManager::sequence() {
+    const std::uint32_t index = allocate(Kind::Sequence, HandleId{}, 0.0f);
+    state(index).ease = Ease::Linear;
+    slots_[index].extra = true;
+    return Sequence(this, index, slots_[index].generation);
+}
+
+void TweenManager::addToSequence(std::uint32_t sequence, std::uint32_t generation, float time, std::uint32_t child,
+                                 bool join, std::function<void()> callback) {
+    if (!live(sequence, generation)) return;
+    if (state(sequence).started) {
+        logError("a sequence cannot change once it plays; build it in the frame it is made");
+        if (child != kNone) killSlot(child);
+        return;
+    }
+    Extra& e = extras_[sequence];
+    SequenceEntry entry;
+    if (child != kNone) {
+        Slot& c = slots_[child];
+        Hot& h = state(child);
+        if (c.kind == Kind::Sequence || h.started || c.nested) {
+            logError("only tweens that have not started can go into a sequence");
+            return;
+        }
+        if (c.loops < 0) {
+            logWarning("a tween looping forever plays once inside a sequence");
+            c.loops = 1;
+        }
+        unlink(child);
+        nested_[child] = h;
+        h.live = false;  // its place in the start order ends here
+        c.nested = true;
+        --liveCount_;
+        entry.slot = child;
+        entry.length = c.delay + h.duration * static_cast<float>(c.loops);
+    }
+    entry.start = join ? e.lastStart : (time >= 0.0f ? time : e.sequenceLength);
+    entry.callback = std::move(callback);
+    e.lastStart = entry.start;
+    e.sequenceLength = std::max(e.sequenceLength, entry.start + entry.length);
+    e.entries.push_back(std::move(entry));
+}
+
+float TweenManager::sequenceDuration(std::uint32_t index) const { return extras_[index].sequenceLength; }
+
+// ---------------------------------------------------------------- identities
+
+void TweenManager::link(std::uint32_t index) {
+    linkId(index);
+    Slot& s = slots_[index];
+    if (!s.target.generation) return;
+    const TweenId key = TweenId::of(s.target);
+    const std::uint32_t head = targets_.head(key);
+    s.targetPrev = kNone;
+    s.targetNext = head;
+    if (head != kNone) slots_[head].targetPrev = index;
+    targets_.setHead(key, index);
+}
+
+void TweenManager::linkId(std::uint32_t index) {
+    Slot& s = slots_[index];
+    if (!s.id.isSet()) return;
+    const std::uint32_t head = ids_.head(s.id);
+    s.idPrev = kNone;
+    s.idNext = head;
+    if (head != kNone) slots_[head].idPrev = index;
+    ids_.setHead(s.id, index);
+}
+
+void TweenManager::unlink(std::uint32_t index) {
+    Slot& s = slots_[index];
+    // Tweens inside a sequence are reached through the sequence only.
+    if (s.nested) return;
+    unlinkId(index);
+    if (!s.target.generation) return;
+    if (s.targetPrev != kNone) slots_[s.targetPrev].targetNext = s.targetNext;
+    else targets_.setHead(TweenId::of(s.target), s.targetNext);
+    if (s.targetNext != kNone) slots_[s.targetNext].targetPrev = s.targetPrev;
+    s.targetPrev = s.targetNext = kNone;
+}
+
+void TweenManager::unlinkId(std::uint32_t index) {
+    Slot& s = slots_[index];
+    if (!s.id.isSet()) return;
+    if (s.idPrev != kNone) slots_[s.idPrev].idNext = s.idNext;
+    else ids_.setHead(s.id, s.idNext);
+    if (s.idNext != kNone) slots_[s.idNext].idPrev = s.idPrev;
+    s.idPrev = s.idNext = kNone;
+}
+
+void TweenManager::setId(std::uint32_t index, TweenId id) {
+    Slot& s = slots_[index];
+    if (s.nested) {
+        s.id = id;  // inside a sequence the sequence's identity is the one that counts
+        return;
+    }
+    unlinkId(index);
+    s.id = id;
+    linkId(index);
+}
+
+int TweenManager::kill(TweenId id) {
+    if (!id.isSet()) return 0;
+    int killed = 0;
+    for (std::uint32_t i = ids_.head(id); i != kNone;) {
+        const std::uint32_t next = slots_[i].idNext;
+        killSlot(i);
+        ++killed;
+        i = next;
+    }
+    return killed;
+}
+
+int TweenManager::killTarget(const Object& object) {
+    int killed = 0;
+    for (std::uint32_t i = targets_.head(TweenId(object)); i != kNone;) {
+        const std::uint32_t next = slots_[i].targetNext;
+        killSlot(i);
+        ++killed;
+        i = next;
+    }
+    return killed;
+}
+
+int TweenManager::killAll() {
+    int killed = 0;
+    // In start order, those waiting for the next frame last.
+    for (std::vector<Hot>* list : {&hot_, &pending_}) {
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            if ((*list)[k].live) {
+                killSlot((*list)[k].slot);
+                ++killed;
+            }
+        }
+    }
+    return killed;
+}
+
+bool TweenManager::isTweening(TweenId id) const { return id.isSet() && ids_.head(id) != kNone; }
+
+bool TweenManager::isTweeningTarget(const Object& object) const { return targets_.head(TweenId(object)) != kNone; }
+
+// ---------------------------------------------------------------- ending
+
+void TweenManager::killSlot(std::uint32_t index) {
+    Slot& s = slots_[index];
+    if (!s.live) return;
+    unlink(index);
+    s.live = false;
+    ++s.generation;
+    if (!s.nested) {
+        --liveCount_;
+        state(index).live = false;
+    }
+    if (s.kind == Kind::Sequence) {
+        for (const SequenceEntry& entry : extras_[index].entries) {
+            if (entry.slot != kNone) killSlot(entry.slot);
+        }
+    }
+    // A callback of this tween may be the one running: free it after the pass.
+    if (updating_) pendingRelease_.push_back(index);
+    else release(index);
+}
+
+void TweenManager::release(std::uint32_t index) {
+    Slot& s = slots_[index];
+    if (s.kind == Kind::Value) setters_[index] = nullptr;
+    if (s.extra) {
+        Extra& e = extras_[index];
+        e.onUpdate = nullptr;
+        e.onStep = nullptr;
+        e.onComplete = nullptr;
+        e.path.clear();
+        e.entries.clear();
+        e.sequenceLength = 0.0f;
+        e.lastStart = 0.0f;
+        s.extra = false;
+    }
+    free_.push_back(index);
+}
+
+void TweenManager::complete(std::uint32_t index) {
+    std::function<void()> done;
+    if (state(index).callbacks & kOnComplete) done = std::move(extras_[index].onComplete);
+    killSlot(index);
+    if (done) done();
+}
+
+// ---------------------------------------------------------------- stepping
+
+// The eased value put where it goes; `fraction` is the loop's linear progress
+// (after a yoyo flip), `p` its eased form.
+inline void TweenManager::applyEased(Hot& s, Object* target, float fraction, float p) {
+    switch (s.kind) {
+        case Kind::Value: {
+            Setter& setter = setters_[s.slot];
+            if (setter) setter(s.from + (s.to - s.from) * p);
+            return;
+        }
+        case Kind::Move: {
+            if (!target) return;
+            const glm::vec3 from(s.from);
+            target->transform().setPosition(from + (glm::vec3(s.to) - from) * p);
+            return;
+        }
+        case Kind::LocalMove: {
+            if (!target) return;
+            const glm::vec3 from(s.from);
+            target->transform().setLocalPosition(from + (glm::vec3(s.to) - from) * p);
+            return;
+        }
+        default: break;
+    }
+    if (!target) return;
+    if (s.kind == Kind::Fade) {
+        if (CanvasGroup* group = target->getComponent<CanvasGroup>()) group->setAlpha(s.from.x + (s.to.x - s.from.x) * p);
+        return;
+    }
+    Transform& t = target->transform();
+    const glm::vec3 from(s.from);
+    const glm::vec3 to(s.to);
+    switch (s.kind) {
+        case Kind::MoveAxis: {
+            glm::vec3 pos = t.position();
+            pos[s.axis] = s.from.x + (s.to.x - s.from.x) * p;
+            t.setPosition(pos);
+            break;
+        }
+        case Kind::LocalMoveAxis: {
+            glm::vec3 pos = t.localPosition();
+            pos[s.axis] = s.from.x + (s.to.x - s.from.x) * p;
+            t.setLocalPosition(pos);
+            break;
+        }
+        case Kind::RotateSelf: t.setLocalRotation(glm::normalize(toQuat(s.from) * quatFromEuler(to * p))); break;
+        case Kind::RotateWorld: t.setRotation(glm::normalize(quatFromEuler(to * p) * toQuat(s.from))); break;
+        case Kind::RotateTo: t.setRotation(glm::normalize(glm::slerp(toQuat(s.from), toQuat(s.to), p))); break;
+        case Kind::Scale: t.setLocalScale(from + (to - from) * p); break;
+        case Kind::Path: t.setPosition(alongPath(from, extras_[s.slot].path, p)); break;
+        case Kind::LocalPath: t.setLocalPosition(alongPath(from, extras_[s.slot].path, p)); break;
+        case Kind::Jump: {
+            const Slot& c = slots_[s.slot];
+            glm::vec3 pos = from + (to - from) * p;
+            pos.y += c.height * std::abs(std::sin(kPi * static_cast<float>(c.jumps) * fraction));
+            t.setPosition(pos);
+            break;
+        }
+        case Kind::Value:
+        case Kind::Move:
+        case Kind::LocalMove:
+        case Kind::Fade:
+        case Kind::Sequence: break;
+    }
+}
+
+inline void TweenManager::apply(Hot& s, Object* target, int loop, float fraction) {
+    if (s.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0f - fraction;
+    applyEased(s, target, fraction, evaluate(s.ease, fraction));
+}
+
+void TweenManager::update(float dt) {
+    if (updating_) {
+        logError("TweenManager::update called from inside a tween callback; ignored");
+        return;
+    }
+    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+    updating_ = true;
+    Hot* const hot = hot_.data();  // hot_ does not grow during the pass
+    const std::size_t count = hot_.size();
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        Hot& s = hot[k];
+        if (!s.live) continue;
+        const float t = s.time + dt;
+        bool stepped = false;
+        if (s.started && s.callbacks == 0 && s.kind != Kind::Sequence && t < s.duration - kEpsilon) {
+            // The common case in bulk: no callbacks, in the middle of a loop.
+            Object* target = nullptr;
+            if (!s.target.generation || (target = resolveObject(s.target))) {
+                s.time = t;
+                float fraction = t / s.duration;
+                const bool flip = s.loopType == LoopType::Yoyo && (s.loop & 1);
+                if (flip) fraction = 1.0f - fraction;
+                const float p = evaluate(s.ease, fraction);
+                // The bulk kinds inline; the rest through applyEased.
+                if (s.kind == Kind::Value) {
+                    setters_[s.slot](s.from + (s.to - s.from) * p);
+                } else if (s.kind == Kind::Move) {
+                    const glm::vec3 from(s.from);
+                    target->transform().setPosition(from + (glm::vec3(s.to) - from) * p);
+                } else {
+                    applyEased(s, target, fraction, p);
+                }
+                stepped = true;
+            }
+        }
+        if (!stepped) advance(s, dt);
+        if (!s.live) continue;
+        if (kept != k) {
+            hot[kept] = s;
+            positions_[s.slot] = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
+    }
+    hot_.resize(kept);
+    // Tweens made during the pass wait for the next frame, in the order they were made.
+    for (const Hot& h : pending_) {
+        if (!h.live) continue;
+        positions_[h.slot] = static_cast<std::uint32_t>(hot_.size());
+        hot_.push_back(h);
+    }
+    pending_.clear();
+    updating_ = false;
+    for (std::uint32_t index : pendingRelease_) release(index);
+    pendingRelease_.clear();
+}
+
+void TweenManager::advance(Hot& s, float dt) {
+    const std::uint32_t index = s.slot;
+    Slot& c = slots_[index];
+    Object* target = nullptr;
+    if (s.target.generation) {
+        target = resolveObject(s.target);
+        if (!target) {
+            killSlot(index);
+            return;
+        }
+    }
+    if (!s.started) {
+        c.delay -= dt;
+        if (c.delay > kEpsilon) return;
+        dt = std::max(0.0f, -c.delay);
+        c.delay = 0.0f;
+        s.started = true;
+        start(s, target);
+    }
+    if (s.kind == Kind::Sequence) {
+        advanceSequence(s, dt);
+        return;
+    }
+
+    int steps = 0;
+    bool done = false;
+    float t = s.time + dt;
+    if (s.duration <= kEpsilon) {
+        steps = 1;
+        done = true;
+    } else if (t >= s.duration - kEpsilon) {
+        double passed = std::floor((double(t) + kEpsilon) / s.duration);
+        if (c.loops > 0) passed = std::min(passed, double(c.loops - s.loop));
+        steps = static_cast<int>(std::min(passed, 1e6));
+        t = std::max(0.0f, static_cast<float>(double(t) - passed * s.duration));
+        if (c.loops > 0) {
+            s.loop += steps;
+            done = s.loop >= c.loops;
+        } else {
+            s.loop = (s.loop + steps) & 1;  // only the direction matters
+        }
+    }
+    s.time = t;
+    if (done) apply(s, target, std::max(1, c.loops) - 1, 1.0f);
+    else apply(s, target, s.loop, t / s.duration);
+
+    const std::uint32_t generation = c.generation;
+    const std::uint8_t callbacks = s.callbacks;
+    if (callbacks & kOnUpdate) {
+        extras_[index].onUpdate();
+        if (!live(index, generation)) return;
+    }
+    if (callbacks & kOnStep) {
+        for (int i = 0; i < steps; ++i) {
+            extras_[index].onStep();
+            if (!live(index, generation)) return;
+        }
+    }
+    if (done) complete(index);
+}
+
+void TweenManager::start(Hot& s, Object* target) {
+    if (!target) return;
+    Transform& t = target->transform();
+    switch (s.kind) {
+        case Kind::Move:
+        case Kind::Jump:
+        case Kind::Path: s.from = glm::vec4(t.position(), 0.0f); break;
+        case Kind::LocalMove:
+        case Kind::LocalPath: s.from = glm::vec4(t.localPosition(), 0.0f); break;
+        case Kind::MoveAxis: s.from.x = t.position()[s.axis]; break;
+        case Kind::LocalMoveAxis: s.from.x = t.localPosition()[s.axis]; break;
+        case Kind::RotateSelf: s.from = toVec4(t.localRotation()); break;
+        case Kind::RotateWorld: s.from = toVec4(t.rotation()); break;
+        case Kind::RotateTo:
+            s.from = toVec4(t.rotation());
+            if (glm::dot(s.from, s.to) < 0.0f) s.to = -s.to;  // the shortest way
+            break;
+        case Kind::Scale: s.from = glm::vec4(t.localScale(), 0.0f); break;
+        case Kind::Fade:
+            if (const CanvasGroup* group = target->getComponent<CanvasGroup>()) s.from.x = group->alpha();
+            break;
+        case Kind::Value:
+        case Kind::Sequence: break;
+    }
+}
+
+// ---------------------------------------------------------------- sequences
+
+void TweenManager::advanceSequence(Hot& s, float dt) {
+    const std::uint32_t index = s.slot;
+    const Slot& c = slots_[index];
+    const std::uint32_t generation = c.generation;
+    const float length = extras_[index].sequenceLength;
+    bool done = false;
+    if (length <= kEpsilon) {
+        moveSequence(s, 0.0f);
+        if (!live(index, generation)) return;
+        if (s.callbacks & kOnStep) {
+            extras_[index].onStep();
+            if (!live(index, generation)) return;
+        }
+        done = true;
+    } else {
+        float remaining = dt;
+        for (;;) {
+            const float t = s.time + remaining;
+            if (t < length - kEpsilon) {
+                moveSequence(s, t);
+                if (!live(index, generation)) return;
+                s.time = t;
+                break;
+            }
+            moveSequence(s, length);
+            if (!live(index, generation)) return;
+            remaining = std::max(0.0f, t - length);
+            s.time = 0.0f;
+            ++s.loop;
+            if (c.loops > 0 && s.loop >= c.loops) {
+                s.time = length;
+                done = true;
+            } else {
+                if (c.loops < 0) s.loop &= 1;
+                if (s.loopType == LoopType::Restart) rewindSequence(index);
+            }
+            if (s.callbacks & kOnStep) {
+                extras_[index].onStep();
+                if (!live(index, generation)) return;
+            }
+            if (done) break;
+        }
+    }
+    if (s.callbacks & kOnUpdate) {
+        extras_[index].onUpdate();
+        if (!live(index, generation)) return;
+    }
+    if (done) complete(index);
+}
+
+// Plays the timeline of the current loop up to loop time `to`.
+void TweenManager::moveSequence(const Hot& s, float to) {
+    const std::uint32_t index = s.slot;
+    const std::uint32_t generation = slots_[index].generation;
+    auto& entries = extras_[index].entries;
+    const bool backward = s.loopType == LoopType::Yoyo && (s.loop & 1);
+    if (!backward) {
+        for (SequenceEntry& entry : entries) {
+            renderChild(entry, to);
+            if (!live(index, generation)) return;
+        }
+    } else {
+        const float position = extras_[index].sequenceLength - to;
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            renderChild(*it, position);
+            if (!live(index, generation)) return;
+        }
+    }
+}
+
+void TweenManager::renderChild(SequenceEntry& entry, float position) {
+    if (entry.slot == kNone) {
+        const float state = position + kEpsilon >= entry.start ? 1.0f : 0.0f;
+        if (state == entry.last || (entry.last < 0.0f && state == 0.0f)) return;
+        entry.last = state;
+        // Calls run when the timeline passes them playing forwards.
+        if (state == 1.0f && entry.callback) entry.callback();
+        return;
+    }
+    if (entry.last < 0.0f && position + kEpsilon < entry.start) return;
+    float local = std::clamp(position - entry.start, 0.0f, entry.length);
+    if (local >= entry.length - kEpsilon) local = entry.length;
+    if (local == entry.last) return;
+    const std::uint32_t index = entry.slot;
+    Hot& c = nested_[index];
+    const Slot& cs = slots_[index];
+    Object* target = nullptr;
+    if (c.target.generation) {
+        target = resolveObject(c.target);
+        if (!target) return;  // its object is gone: leave everything alone
+    }
+    if (!c.started) {
+        if (local + kEpsilon < cs.delay) return;
+        c.started = true;
+        start(c, target);
+    }
+    const float previous = entry.last;
+    entry.last = local;
+    const bool atEnd = local >= entry.length;
+    const float e = std::max(0.0f, local - cs.delay);
+    int loop = 0;
+    float fraction = 1.0f;
+    if (atEnd || c.duration <= kEpsilon) {
+        loop = std::max(1, cs.loops) - 1;
+    } else {
+        const float x = e / c.duration;
+        loop = std::min(static_cast<int>(x), std::max(1, cs.loops) - 1);
+        fraction = std::min(1.0f, x - static_cast<float>(loop));
+    }
+    apply(c, target, loop, fraction);
+    const std::uint32_t generation = cs.generation;
+    if (c.callbacks & kOnUpdate) {
+        extras_[index].onUpdate();
+        if (!live(index, generation)) return;
+    }
+    if (atEnd && previous < entry.length && (c.callbacks & kOnComplete)) extras_[index].onComplete();
+}
+
+void TweenManager::rewindSequence(std::uint32_t index) {
+    auto& entries = extras_[index].entries;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        SequenceEntry& entry = *it;
+        if (entry.last < 0.0f) continue;
+        entry.last = 0.0f;
+        if (entry.slot == kNone) continue;
+        Hot& c = nested_[entry.slot];
+        if (!c.started) continue;
+        Object* target = nullptr;
+        if (c.target.generation && !(target = resolveObject(c.target))) continue;
+        apply(c, target, 0, 0.0f);
+    }
+}
+
+}  // namespace engine

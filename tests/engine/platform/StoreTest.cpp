@@ -1,0 +1,314 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "engine/scene/Log.h"
+#include "engine/platform/SqliteStore.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using engine::SqliteStore;
+
+namespace {
+
+struct Row {
+    std::string key;
+    std::optional<long long> intValue;
+    std::optional<std::string> textValue;
+};
+
+// Reads the table through a connection of its own, as a person with the sqlite3 shell would.
+std::vector<Row> rowsIn(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::vector<Row> rows;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM kv ORDER BY key", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db);
+    } else {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            Row row;
+            row.key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (sqlite3_column_type(stmt, 1) != SQLITE_NULL) row.intValue = sqlite3_column_int64(stmt, 1);
+            if (sqlite3_column_type(stmt, 2) != SQLITE_NULL)
+                row.textValue = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+void execIn(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> errors() {
+    std::vector<std::string> out;
+    for (const auto& line : engine::Log::instance().memory().lines())
+        if (line.level == engine::LogLevel::Error) out.push_back(line.text);
+    return out;
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::instance().memory().clear(); }
+
+    TempDir dir;
+    fs::path file = dir / "options.db";
+};
+
+TEST_F(StoreTest, ValuesSurviveReopenWithIntAndTextKeptApart) {
+    {
+        SqliteStore store(file);
+        ASSERT_TRUE(store.isPersistent());
+        store.setInt("Coin", 250);
+        store.setInt("Level", -4);
+        store.setInt("Big", 2147483647);
+        store.setString("OpenSysTime", "-8584965812340000000");
+        store.setString("Empty", "");
+        store.setString("Name", "Gärtner");
+        store.setInt("Switch", 1);
+        store.setString("Switch", "now text");  // a key changes its type
+        store.setInt("Gone", 7);
+        store.deleteKey("Gone");
+        store.deleteKey("NeverThere");
+    }
+    SqliteStore store(file);
+    EXPECT_EQ(store.getInt("Coin"), 250);
+    EXPECT_EQ(store.getInt("Level"), -4);
+    EXPECT_EQ(store.getInt("Big"), 2147483647);
+    EXPECT_EQ(store.getString("OpenSysTime"), "-8584965812340000000");
+    EXPECT_EQ(store.getString("Empty"), "");
+    EXPECT_TRUE(store.hasKey("Empty"));
+    EXPECT_EQ(store.getString("Name"), "Gärtner");
+    EXPECT_EQ(store.getString("Switch"), "now text");
+
+    // Absent keys and keys of the other type.
+    EXPECT_FALSE(store.hasKey("Gone"));
+    EXPECT_FALSE(store.hasKey("Missing"));
+    EXPECT_EQ(store.getInt("Missing"), 0);
+    EXPECT_EQ(store.getString("Missing"), std::nullopt);
+    EXPECT_EQ(store.getInt("Name"), 0);
+    EXPECT_EQ(store.getString("Coin"), std::nullopt);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(StoreTest, EachKeyIsOneReadableRowCommittedAtOnce) {
+    SqliteStore store(file);
+    for (int i = 0; i < 20; ++i) store.setInt("Coin", i);
+    store.setString("Name", "Ann");
+    store.setInt("Name", 3);
+    store.setString("RegDay", "23.12.2026");
+    EXPECT_TRUE(store.flush());  // the background sync of the WAL reached the disk
+
+    // Another connection sees every write while the store is still open.
+    const auto rows = rowsIn(file);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].key, "Coin");
+    EXPECT_EQ(rows[0].intValue, 19);
+    EXPECT_EQ(rows[0].textValue, std::nullopt);
+    EXPECT_EQ(rows[1].key, "Name");
+    EXPECT_EQ(rows[1].intValue, 3);
+    EXPECT_EQ(rows[1].textValue, std::nullopt);
+    EXPECT_EQ(rows[2].key, "RegDay");
+    EXPECT_EQ(rows[2].intValue, std::nullopt);
+    EXPECT_EQ(rows[2].textValue, "23.12.2026");
+}
+
+TEST_F(StoreTest, AnAcknowledgedWriteSurvivesTheProcessDying) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // No destructor, no checkpoint, no close: the process just ends.
+        auto* store = new SqliteStore(file);
+        store->setInt("Coin", 42);
+        store->setString("RegDay", "01.02.2027");
+        _exit(store->isPersistent() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    SqliteStore store(file);
+    EXPECT_EQ(store.getInt("Coin"), 42);
+    EXPECT_EQ(store.getString("RegDay"), "01.02.2027");
+}
+
+TEST_F(StoreTest, WritesStayInTheWalUntilMaintenanceCheckpoints) {
+    // A copy of the main file alone shows what has been checkpointed.
+    auto checkpointedRows = [&] {
+        const fs::path copy = dir / "copy.db";
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+        const auto rows = rowsIn(copy);
+        fs::remove(copy);
+        return rows.size();
+    };
+    SqliteStore store(file);
+    store.maintenance();
+    for (int i = 0; i < 50; ++i) store.setInt("Key" + std::to_string(i), i);
+    EXPECT_EQ(checkpointedRows(), 0u);
+    store.maintenance();
+    EXPECT_EQ(checkpointedRows(), 50u);
+}
+
+TEST_F(StoreTest, BrokenFilesAreMovedAsideAndPlayStartsFromDefaults) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string badPages("SQLite format 3", 16);
+    badPages += std::string(4096 * 3, '\x5a');
+    // A real store whose table page was overwritten.
+    std::string damaged;
+    {
+        TempDir scratch;
+        {
+            SqliteStore store(scratch / "options.db");
+            for (int i = 0; i < 10; ++i) store.setInt("Key" + std::to_string(i), i);
+        }
+        damaged = TempDir::read(scratch / "options.db");
+        EXPECT_GE(damaged.size(), 8192u);
+        damaged.replace(4096, 200, std::string(200, '\xee'));
+    }
+    const std::vector<Case> cases = {
+        {"garbage", "this is not a database at all, just some text that got here somehow\n"},
+        {"sqlite header with garbage pages", badPages},
+        {"damaged table page", damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const fs::path path = caseDir / "options.db";
+        TempDir::write(path, c.bytes);
+        TempDir::write(caseDir / "options.db-wal", "stale wal");
+        engine::Log::instance().memory().clear();
+        {
+            SqliteStore store(path);
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_FALSE(store.hasKey("Coin"));
+            EXPECT_EQ(store.getInt("Coin"), 0);
+            store.setInt("Coin", 5);
+
+            const fs::path aside = store.movedAsideTo();
+            ASSERT_FALSE(aside.empty());
+            EXPECT_EQ(aside.parent_path(), caseDir.path());
+            EXPECT_TRUE(aside.filename().string().starts_with("options.db.corrupt-")) << aside;
+            EXPECT_EQ(TempDir::read(aside), c.bytes);
+            EXPECT_EQ(TempDir::read(aside.string() + "-wal"), "stale wal");
+
+            const auto logged = errors();
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged[0].find(path.string()), std::string::npos) << logged[0];
+            EXPECT_NE(logged[0].find(aside.string()), std::string::npos) << logged[0];
+            EXPECT_NE(logged[0].find("not a usable database ("), std::string::npos) << logged[0];
+        }
+        SqliteStore reopened(path);
+        EXPECT_EQ(reopened.getInt("Coin"), 5);
+        EXPECT_TRUE(reopened.movedAsideTo().empty());
+    }
+}
+
+TEST_F(StoreTest, EmptyFileAndForeignDatabaseAreAdopted) {
+    TempDir::write(file, "");
+    {
+        SqliteStore store(file);
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_TRUE(store.movedAsideTo().empty());
+        store.setInt("Level", 3);
+    }
+    EXPECT_EQ(SqliteStore(file).getInt("Level"), 3);
+
+    // A valid database without our table gets the table and keeps what it had.
+    const fs::path other = dir / "other.db";
+    execIn(other, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('keep me');");
+    {
+        SqliteStore store(other);
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_TRUE(store.movedAsideTo().empty());
+        store.setInt("Coin", 9);
+    }
+    EXPECT_EQ(SqliteStore(other).getInt("Coin"), 9);
+    execIn(other, "SELECT text FROM notes");
+    for (const auto& name : filesIn(dir.path()))
+        EXPECT_EQ(name.string().find("corrupt"), std::string::npos) << name << " was moved aside";
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(StoreTest, HandEditedValuesAreReadSafely) {
+    { SqliteStore store(file); }
+    execIn(file,
+           "INSERT INTO kv VALUES('Huge', 99999999999, NULL);"
+           "INSERT INTO kv VALUES('Tiny', -99999999999, NULL);"
+           "INSERT INTO kv VALUES('Nothing', NULL, NULL);");
+    SqliteStore store(file);
+    EXPECT_EQ(store.getInt("Huge"), 2147483647);
+    EXPECT_EQ(store.getInt("Tiny"), -2147483647 - 1);
+    EXPECT_FALSE(store.hasKey("Nothing"));
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(StoreTest, UnopenableLocationKeepsValuesInMemory) {
+    TempDir::write(dir / "a-file", "x");
+    SqliteStore store(dir / "a-file" / "options.db");
+    EXPECT_FALSE(store.isPersistent());
+    store.setInt("Coin", 12);
+    store.setString("Name", "Bo");
+    EXPECT_EQ(store.getInt("Coin"), 12);
+    EXPECT_EQ(store.getString("Name"), "Bo");
+    store.maintenance();
+    EXPECT_TRUE(store.flush());  // nothing to wait for
+    const auto logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find((dir / "a-file" / "options.db").string()), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("in memory only"), std::string::npos) << logged[0];
+}
+
+TEST_F(StoreTest, AFailedWriteIsLoggedWithItsKeyAndRetriedLater) {
+    SqliteStore store(file);
+    store.setInt("Coin", 1);
+
+    // Another connection holds the write lock, so our write cannot commit.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("Coin", 2);
+    EXPECT_EQ(store.getInt("Coin"), 2);
+    EXPECT_EQ(store.unsavedCount(), 1u);
+    const auto logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("could not save \"Coin\""), std::string::npos) << logged[0];
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    store.maintenance();
+    EXPECT_EQ(store.unsavedCount(), 0u);
+    EXPECT_EQ(rowsIn(file).at(0).intValue, 2);
+}
+
+}  // namespace
