@@ -5,6 +5,7 @@
 
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
+#include "core/GameSnapshot.h"
 #include "engine/ui/Button.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -264,5 +265,6 @@ json Automation::snapshot() const {
         scores.push_back(label ? label->text() : "");
     }
     s["scores"] = scores;
+    GameSnapshot::Sections().raise(s);
     return s;
 }

@@ -1,0 +1,23 @@
+#include "core/GameModes.h"
+
+#include "engine/scene/Engine.h"
+
+bool GameMode::Available(const engine::Engine& engine) const { return engine.hasScene(EntryScene); }
+
+const std::vector<GameMode>& GameModes() {
+    static const std::vector<GameMode> modes = {
+        {"garden", "Garden days", "sprout", "crop"},
+        {"endless", "Endless garden", "infinity", "crop-endless"},
+        {"pathpuzzle", "Path puzzle", "path", "simple"},  // its levels: GameBase::Scenes()
+        {"physics", "Physics playground", "ball", "ball", {"ball", "jumper", "boats", "pendulum", "paint"}},
+        {"minipuzzles", "Mini puzzles", "dial", "towers", {"towers", "lock"}},
+    };
+    return modes;
+}
+
+const GameMode* FindGameMode(const std::string& name) {
+    for (const GameMode& mode : GameModes()) {
+        if (mode.Name == name) return &mode;
+    }
+    return nullptr;
+}

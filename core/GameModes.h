@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+// One way into the game, as a tile of the "modes" scene shows it. A mode is
+// open once its entry scene is registered; until then its tile reads
+// "coming soon" and cannot be entered.
+struct GameMode {
+    std::string Name;        // stable key, e.g. "garden"
+    std::string Title;       // the tile's caption
+    std::string Icon;        // which drawn icon the tile carries
+    std::string EntryScene;  // the scene the tile loads
+    // The mode's own scenes (levels, prototypes), when it has more than one:
+    // the tile then opens a grid of them. Empty: the tile loads EntryScene.
+    std::vector<std::string> Scenes;
+
+    bool Available(const engine::Engine& engine) const;
+};
+
+// The scene with a tile for every mode; Home buttons return here.
+inline constexpr const char* kModesScene = "modes";
+
+// Every mode, in the order the tiles show them. A new mode adds one row.
+const std::vector<GameMode>& GameModes();
+// The row named `name`, or nullptr.
+const GameMode* FindGameMode(const std::string& name);
