@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct GameMode {
     // The mode's own scenes (levels, prototypes), when it has more than one:
     // the tile then opens a grid of them. Empty: the tile loads EntryScene.
     std::vector<std::string> Scenes;
+    // A short line of progress under a scene's tile (for example its best
+    // moves), or empty; unset for modes that keep no progress.
+    std::function<std::string(const std::string& scene)> Badge;
 
     bool Available(const engine::Engine& engine) const;
 };
