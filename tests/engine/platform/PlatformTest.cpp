@@ -106,7 +106,7 @@ TEST_F(PlatformTest, DataDirectoryIsCreatedOrTheFailureSaysWhy) {
 
 TEST_F(PlatformTest, SettingsComeFromTheShippedFileAndTheDataDirectoryOverrides) {
     const auto shipped = engine::Settings::load(engine::Settings::defaultConfigDirectory(), {});
-    EXPECT_EQ(shipped.adNetwork, "AdMob");
+    EXPECT_EQ(shipped.adNetwork, "none");
     EXPECT_EQ(shipped.analytics.gameKey, "");
     EXPECT_EQ(shipped.analytics.secretKey, "");
 
@@ -114,7 +114,7 @@ TEST_F(PlatformTest, SettingsComeFromTheShippedFileAndTheDataDirectoryOverrides)
     const auto overridden = engine::Settings::load(engine::Settings::defaultConfigDirectory(), dir.path());
     EXPECT_EQ(overridden.analytics.gameKey, "g-123");
     EXPECT_EQ(overridden.analytics.secretKey, "s3cr3t-value");
-    EXPECT_EQ(overridden.adNetwork, "AdMob");
+    EXPECT_EQ(overridden.adNetwork, "none");
     for (const auto& text : engine::Log::instance().memory().texts())
         EXPECT_EQ(text.find("s3cr3t-value"), std::string::npos) << text;
     EXPECT_TRUE(errors().empty());
@@ -136,7 +136,7 @@ TEST_F(PlatformTest, BrokenSettingsAreLoggedAndDefaultsUsed) {
         engine::Log::instance().memory().clear();
         TempDir::write(dir / "settings.json", c.text);
         const auto settings = engine::Settings::load(engine::Settings::defaultConfigDirectory(), dir.path());
-        EXPECT_EQ(settings.adNetwork, "AdMob");
+        EXPECT_EQ(settings.adNetwork, "none");
         const auto logged = errors();
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find((dir / "settings.json").string()), std::string::npos) << logged[0];
@@ -165,7 +165,7 @@ TEST_F(PlatformTest, OpensEveryServiceInTheDataDirectoryAndWiresThemIn) {
         ASSERT_NE(services.analytics, nullptr);
         ASSERT_NE(services.haptics, nullptr);
         ASSERT_NE(services.clock, nullptr);
-        EXPECT_EQ(platform.settings().adNetwork, "AdMob");
+        EXPECT_EQ(platform.settings().adNetwork, "none");
 
         services.store->setInt("Coin", 77);
         services.analytics->design("hello");
@@ -192,7 +192,7 @@ TEST_F(PlatformTest, WithoutADataDirectoryTheGameStillRuns) {
     EXPECT_EQ(engine.services().analytics, nullptr);
     EXPECT_NE(engine.services().haptics, nullptr);
     EXPECT_FALSE(errors().empty());
-    EXPECT_EQ(platform.settings().adNetwork, "AdMob");
+    EXPECT_EQ(platform.settings().adNetwork, "none");
 }
 
 }  // namespace
