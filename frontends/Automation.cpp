@@ -30,6 +30,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFinger = 0;
+// Far off the 720 x 1280 reference screen, still exact as a float.
+constexpr double kMaxCoordinate = 100000.0;
 
 json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
@@ -85,7 +87,8 @@ std::string Automation::execute(const std::string& line) {
                      : Error("step needs a number of seconds from 0 to " + std::to_string(int(kMaxStepSeconds)));
     } else if (command == "down" || command == "move") {
         double x = 0, y = 0;
-        if (!ParseNumber(in, x) || !ParseNumber(in, y) || !AtEnd(in)) {
+        if (!ParseNumber(in, x) || !ParseNumber(in, y) || !AtEnd(in) || std::abs(x) > kMaxCoordinate ||
+            std::abs(y) > kMaxCoordinate) {
             answer = Error(command + " needs X Y in reference-screen pixels");
         } else if (command == "down" && fingerDown_) {
             answer = Error("the finger is already down");
