@@ -226,7 +226,7 @@ void Engine::createAndEnable(Component& c) {
         c.created_ = true;
         c.onCreate();
     }
-    if (c.enabled_ && !c.active_ && !c.destroying_ && c.object().activeInHierarchy()) {
+    if (c.enabled_ && !c.active_ && !c.destroying_ && !c.object().isDestroying() && c.object().activeInHierarchy()) {
         c.active_ = true;
         startsPending_ = startsPending_ || !c.started_;
         c.onEnable();
@@ -234,7 +234,9 @@ void Engine::createAndEnable(Component& c) {
 }
 
 void Engine::enableComponent(Component& c) {
-    if (c.created_ && c.enabled_ && !c.active_ && c.object().activeInHierarchy()) {
+    // A component on its way out (itself or its object) only ends: no enable before its destroy.
+    if (c.created_ && c.enabled_ && !c.active_ && !c.destroying_ && !c.object().isDestroying() &&
+        c.object().activeInHierarchy()) {
         c.active_ = true;
         startsPending_ = startsPending_ || !c.started_;
         c.onEnable();
