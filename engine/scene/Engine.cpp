@@ -351,8 +351,8 @@ bool Engine::hasCall(const Component& owner, std::string_view name) const {
 }
 
 void Engine::runDelayedCalls() {
-    // Frame times add up in float steps; this tolerance keeps a 1 s call on 60
-    // frames of 1/60 s from slipping to frame 61.
+    // Frame times add up in float steps; this tolerance keeps a 1 s call on 50
+    // frames of 0.02 s (a hair short of 1 s in floats) from slipping to frame 51.
     constexpr double kTolerance = 1e-5;
     // Calls scheduled while these run wait for the next frame.
     const std::size_t count = calls_.size();
