@@ -258,6 +258,7 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame) {
         lit_.set("uTwoSided", isFlat(m.shape) ? 1 : 0);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        stats_.triangles += gpu.indexCount / 3;
         ++stats_.meshDraws;
         ++stats_.drawCalls;
     };
@@ -304,6 +305,7 @@ void GlRenderer::drawLines(const FrameDrawList& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
                  lineVertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVertices_.size()));
+    stats_.triangles += static_cast<long>(lineVertices_.size() / 3);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -350,6 +352,7 @@ void GlRenderer::flushUi(GLuint texture) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    stats_.triangles += static_cast<long>(uiVertices_.size() / 3);
     ++stats_.drawCalls;
     uiVertices_.clear();
 }

@@ -43,6 +43,7 @@ public:
         int uiQuads = 0;
         int glyphs = 0;
         int drawCalls = 0;
+        long triangles = 0;
     };
     const Stats& lastStats() const { return stats_; }
 
