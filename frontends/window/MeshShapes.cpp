@@ -1,5 +1,6 @@
 #include "frontends/window/MeshShapes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -220,19 +221,35 @@ bool isFlat(MeshShape shape) {
     return shape >= MeshShape::Plane && shape < MeshShape::Count;
 }
 
-MeshData buildMesh(MeshShape shape) {
+MeshDetail meshDetail(int level) {
+    // Level 1 is what a crop on the phone board needs (about 100 pixels
+    // across): a 108-triangle rounded box and a 280-triangle sphere look the
+    // same there as the full ones at 768.
+    static constexpr MeshDetail kLevels[kMeshDetailLevels] = {{8, 6, 2}, {14, 10, 3}, {24, 16, 8}};
+    return kLevels[std::clamp(level, 0, kFullDetail)];
+}
+
+int meshDetailForPixels(float pixels) {
+    if (!(pixels < 240.0f)) return kFullDetail;  // also NaN and infinity: a shape around the camera
+    return pixels < 40.0f ? 0 : 1;
+}
+
+MeshData buildMesh(MeshShape shape, int level) {
+    const MeshDetail d = meshDetail(level);
+    // Flat round marks get a finer circle than solids: their outline is all they show.
+    const int flatSegments = d.segments + d.segments / 3;
     Builder b;
     switch (shape) {
         case MeshShape::Box: addBox(b, glm::vec3(0.5f)); break;
-        case MeshShape::RoundedBox: addRoundedBox(b, 0.12f, 8); break;
-        case MeshShape::Sphere: addSphere(b, 0.5f, 0.0f, 16, 24); break;
-        case MeshShape::Capsule: addSphere(b, 0.25f, 0.5f, 16, 24); break;
-        case MeshShape::Cylinder: addCylinder(b, 0.5f, 0.5f, 24); break;
-        case MeshShape::Cone: addCylinder(b, 0.5f, 0.0f, 24); break;
+        case MeshShape::RoundedBox: addRoundedBox(b, 0.12f, d.roundSteps); break;
+        case MeshShape::Sphere: addSphere(b, 0.5f, 0.0f, d.rings, d.segments); break;
+        case MeshShape::Capsule: addSphere(b, 0.25f, 0.5f, d.rings, d.segments); break;
+        case MeshShape::Cylinder: addCylinder(b, 0.5f, 0.5f, d.segments); break;
+        case MeshShape::Cone: addCylinder(b, 0.5f, 0.0f, d.segments); break;
         case MeshShape::Plane: b.flatQuad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}); break;
         case MeshShape::Square: b.flatQuad({-0.4f, 0, 0.4f}, {0.4f, 0, 0.4f}, {0.4f, 0, -0.4f}, {-0.4f, 0, -0.4f}); break;
-        case MeshShape::Disc: b.flatFan({0, 0, 0}, regularPolygon(32, 0.5f, 0.0f)); break;
-        case MeshShape::Ring: addRing(b, 0.5f, 0.3f, 32); break;
+        case MeshShape::Disc: b.flatFan({0, 0, 0}, regularPolygon(flatSegments, 0.5f, 0.0f)); break;
+        case MeshShape::Ring: addRing(b, 0.5f, 0.3f, flatSegments); break;
         case MeshShape::Triangle: b.flatFan({0, 0, 0}, regularPolygon(3, 0.5f, kPi / 2.0f)); break;
         case MeshShape::Diamond: b.flatFan({0, 0, 0}, {{0.5f, 0, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}, {0, 0, -0.5f}}); break;
         case MeshShape::Star: {
