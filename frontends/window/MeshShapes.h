@@ -59,7 +59,7 @@ inline constexpr int kFullDetail = kMeshDetailLevels - 1;
 struct MeshDetail {
     int segments;    // around a circle
     int rings;       // pole to pole on a sphere
-    int roundSteps;  // across one face of a rounded box
+    int roundSteps;  // along the rounding of one edge of a rounded box
 };
 MeshDetail meshDetail(int level);
 
