@@ -154,13 +154,17 @@ TEST_F(HandTest, ReleaseAwayFromRestFliesThePairBackInHalfASecond) {
 }
 
 TEST_F(HandTest, DropOverTwoFreeFieldsPlacesThePairAndDealsThePreviewedColours) {
-    ready(3);
+    ready(3, 6);  // a seed whose pair and next pair each hold two colours, so a swap shows
     Hand& h = hand();
     const glm::vec3 rest = h.transform().position();
     const Crop* l = h.L.get();
     const Crop* r = h.R.get();
     const int nextA = h.ColorC();
     const int nextB = h.ColorD();
+    ASSERT_NE(l->color, r->color);
+    ASSERT_NE(nextA, nextB);
+    EXPECT_EQ(l->color, h.ColorA());
+    EXPECT_EQ(r->color, h.ColorB());
 
     grab(h.transform());
     const glm::vec3 a = field(0, 1)->transform().position();
