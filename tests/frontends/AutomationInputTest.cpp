@@ -50,6 +50,10 @@ TEST_F(AutomationInputTest, BadInputIsRefusedWithoutChangingTheGame) {
         "STEP 1",
         "screenshot",
         "screenshot out.png",
+        "stick 2 0",
+        "stick nan 0",
+        "stick 0.5 0.5 0.5",
+        "stick",
     };
     for (const std::string& line : cases) {
         SCOPED_TRACE(engine::logQuote(line));
