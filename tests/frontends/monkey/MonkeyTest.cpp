@@ -168,11 +168,22 @@ protected:
     }
 };
 
+// Events per scene in the test command. Under the sanitizers a scene plays
+// about twenty times slower (some 100 s for 100,000 events on a loaded
+// 2-core machine), which a suite of many scenes cannot afford: there the
+// short form is 10,000 events per scene, and the release build plays the
+// full 100,000.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kShortFormEvents = 10000;
+#else
+constexpr long kShortFormEvents = 100000;
+#endif
+
 // Every registered scene gets a monkey run with the generic invariants, plus
-// those its own checks add. Short form here (HARVEST_MONKEY_EVENTS, 100,000
-// by default); scripts/long-tests.sh runs 1,000,000 per scene.
+// those its own checks add. Short form here (HARVEST_MONKEY_EVENTS overrides);
+// scripts/long-tests.sh runs 1,000,000 per scene under the sanitizers.
 TEST_F(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
-    const long events = EnvLong("HARVEST_MONKEY_EVENTS", 100000);
+    const long events = EnvLong("HARVEST_MONKEY_EVENTS", kShortFormEvents);
     const std::uint64_t seed = std::uint64_t(EnvLong("HARVEST_MONKEY_SEED", 1));
     const char* only = std::getenv("HARVEST_MONKEY_SCENE");
     std::vector<std::string> scenes;
