@@ -28,8 +28,8 @@ const char* StateName(GameWorld::State state) {
     return "Waiting";
 }
 
-float Tenth(float v) { return std::round(v * 10.0f) / 10.0f; }
-float Hundredth(float v) { return std::round(v * 100.0f) / 100.0f; }
+double Tenth(float v) { return std::round(double(v) * 10.0) / 10.0; }
+double Hundredth(float v) { return std::round(double(v) * 100.0) / 100.0; }
 
 json Vec(const glm::vec3& v) { return json::array({Hundredth(v.x), Hundredth(v.y), Hundredth(v.z)}); }
 
