@@ -6,7 +6,7 @@ const char* BlockLineColorName(BlockLineColor color) {
         case BlockLineColor::Blue: return "Blue";
         case BlockLineColor::River: return "River";
     }
-    return "River";
+    return "Unknown";
 }
 
 std::optional<BlockLineColor> ParseBlockLineColor(std::string_view name) {

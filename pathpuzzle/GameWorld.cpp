@@ -129,10 +129,13 @@ void GameWorld::SwapBlocks(LevelBlock& firstBlock, LevelBlock& secondBlock) {
     engine::Handle<LevelBlock> first(&firstBlock);
     engine::Handle<LevelBlock> second(&secondBlock);
     tweens.pathTo(secondBlock.transform(), {(p1 + topB) * 0.5f, topB, (topB + p0) * 0.5f, p0}, kArcTime, 10)
-        .onComplete([this, first, second] {
+        .onComplete([this, first, second, p0, p1] {
             LevelBlock* a = first.get();
             LevelBlock* b = second.get();
             if (!a || !b) return;
+            // Land exactly on the arcs' ends, so rest positions never drift swap after swap.
+            a->transform().setPosition(p1);
+            b->transform().setPosition(p0);
             a->SavePosition();
             b->SavePosition();
             a->Deselect();
@@ -260,6 +263,9 @@ void GameWorld::SetTargetRadius() {
 
 void GameWorld::PlayEnd() {
     _solved = true;
+    // No swap may start on a solved level, however the check was reached.
+    _busy = true;
+    SetBlockActive(false);
     SetTargetRadius();
     if (const engine::Camera* camera = engine::Camera::main()) {
         engine::Transform& cameraTransform = camera->object().transform();
