@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
 #include "pathpuzzle/PathPuzzleScene.h"
+#include "physics/PhysicsScenes.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.registerScene("start", [](engine::Scene& scene) {
@@ -12,5 +13,6 @@ void RegisterGameScenes(engine::Engine& engine) {
     });
     RegisterCropScenes(engine);
     RegisterPathPuzzleScenes(engine);
+    RegisterPhysicsScenes(engine);
     engine.setStartupHook(&GameBase::Init);
 }
