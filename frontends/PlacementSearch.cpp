@@ -123,27 +123,54 @@ double PlacementSearch::heuristic(const State& s) const {
     return value;
 }
 
-double PlacementSearch::afterPair(const State& state, const Move& move, int a, int b, int ply,
-                                  const std::array<int, 2>* next) const {
+double PlacementSearch::afterPair(const State& state, const Move& move, std::array<int, 2> pair,
+                                  const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply,
+                                  bool expect) const {
     State s = state;
-    place(s, move, a, b);
+    place(s, move, pair[0], pair[1]);
     // Sooner wins and later losses are better; the counts break ties.
     if (goalsReached(s)) return kWin - 1000.0 * ply;
     if (!hasMove(s)) return -kWin + 1000.0 * ply + s.popCount;
-    if (!next) return heuristic(s);
-    double best = -2 * kWin;
-    for (const Move& m : placements(s)) best = std::max(best, afterPair(s, m, (*next)[0], (*next)[1], ply + 1, nullptr));
+    return best(s, pairs, index, ply + 1, expect);
+}
+
+double PlacementSearch::best(const State& s, const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply,
+                             bool expect) const {
+    if (index >= pairs.size() && !expect) return heuristic(s);
+    const std::vector<Move> moves = placements(s);
     // Only the bomb is left to play: judge the board as it stands.
-    return best > -2 * kWin ? best : heuristic(s);
+    if (moves.empty()) return heuristic(s);
+    if (index < pairs.size()) {
+        double value = -2 * kWin;
+        for (const Move& m : moves) value = std::max(value, afterPair(s, m, pairs[index], pairs, index + 1, ply, expect));
+        return value;
+    }
+    // The pair after the preview: every colour combination is equally likely.
+    const int colors = std::max(1, s.colors);
+    double sum = 0.0;
+    for (int a = 0; a < colors; ++a) {
+        for (int b = 0; b < colors; ++b) {
+            double value = -2 * kWin;
+            for (const Move& m : moves) value = std::max(value, afterPair(s, m, {a, b}, pairs, index, ply, false));
+            sum += value;
+        }
+    }
+    return sum / (colors * colors);
 }
 
 std::vector<PlacementSearch::Move> PlacementSearch::rank(const State& state, std::array<int, 2> pair,
                                                          std::array<int, 2> next, bool canBomb) const {
+    const std::vector<std::array<int, 2>> nextOnly{next}, both{pair, next};
     std::vector<Move> moves = placements(state);
-    for (Move& m : moves) m.value = afterPair(state, m, pair[0], pair[1], 1, &next);
+    for (Move& m : moves) m.value = afterPair(state, m, pair, nextOnly, 0, 1, false);
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.value > y.value; });
 
+    // The most promising placements one pair deeper, so that they compare with
+    // a bomb drop followed by both known pairs.
+    const std::size_t refined = std::min(moves.size(), kRefined);
+    for (std::size_t i = 0; i < refined; ++i) moves[i].value = afterPair(state, moves[i], pair, nextOnly, 0, 1, true);
+    std::vector<Move> drops;
     if (canBomb && state.bombs > 0) {
-        // A drop, then the pair: worth a look where the blast clears a few crops.
         for (int r = 0; r < state.size; ++r) {
             for (int c = 0; c < state.size; ++c) {
                 if (!state.free(r, c)) continue;
@@ -151,16 +178,17 @@ std::vector<PlacementSearch::Move> PlacementSearch::rank(const State& state, std
                 for (int dr = -1; dr <= 1; ++dr) {
                     for (int dc = -1; dc <= 1; ++dc) cleared += int(Live(state, r + dr, c + dc));
                 }
+                // A drop that clears little only spends the bomb.
                 if (cleared < 3) continue;
                 State s = state;
                 blast(s, r, c);
-                double best = heuristic(s);
-                for (const Move& m : placements(s)) best = std::max(best, afterPair(s, m, pair[0], pair[1], 2, nullptr));
-                moves.push_back({true, r, c, r, c, best});
+                drops.push_back({true, r, c, r, c, best(s, both, 0, 1, false)});
             }
         }
     }
-    // Stable: equal values keep the order above, so the choice repeats run to run.
-    std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.value > y.value; });
+    moves.insert(moves.begin() + std::ptrdiff_t(refined), drops.begin(), drops.end());
+    // Stable: equal values keep their order, so the choice repeats run to run.
+    std::stable_sort(moves.begin(), moves.begin() + std::ptrdiff_t(refined + drops.size()),
+                     [](const Move& x, const Move& y) { return x.value > y.value; });
     return moves;
 }
