@@ -1,7 +1,10 @@
 #include "frontends/PlacementSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <cstdlib>
+static double W(const char* n, double d){ const char* v=getenv(n); return v?atof(v):d; }
 
 namespace {
 
@@ -108,7 +111,7 @@ bool PlacementSearch::hasMove(const State& s) {
 double PlacementSearch::heuristic(const State& s) const {
     int deficit = std::max(0, s.goalAll - s.popCount);
     for (std::size_t i = 0; i < s.goalColor.size(); ++i) deficit += std::max(0, s.goalColor[i] - s.popColor[i]);
-    int free = 0, alike = 0;
+    int free = 0, alike = 0, ripe = 0;
     for (int r = 0; r < s.size; ++r) {
         for (int c = 0; c < s.size; ++c) {
             const int here = s.at(r, c);
@@ -116,33 +119,34 @@ double PlacementSearch::heuristic(const State& s) const {
             if (here < 0) continue;
             // Two touching crops of one colour wait for a third.
             alike += int(s.at(r + 1, c) == here) + int(s.at(r, c + 1) == here);
+            ripe += std::min(s.count[std::size_t(r * s.size + c)], 3) - 1;
         }
     }
-    double value = -10.0 * deficit + 4.0 * freePairs(s) + 2.0 * free + 3.0 * alike + 15.0 * s.bombs;
+    static double a=W("WD",10),b=W("WP",4),c=W("WF",2),d=W("WA",3),e=W("WB",15); double value = -a * deficit + b * freePairs(s) + c * free + d * alike + e * s.bombs + W("WR",0) * ripe;
     if (s.endless) value += s.score;
     return value;
 }
 
 double PlacementSearch::afterPair(const State& state, const Move& move, std::array<int, 2> pair,
                                   const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply,
-                                  bool expect) const {
+                                  int unknown) const {
     State s = state;
     place(s, move, pair[0], pair[1]);
     // Sooner wins and later losses are better; the counts break ties.
     if (goalsReached(s)) return kWin - 1000.0 * ply;
     if (!hasMove(s)) return -kWin + 1000.0 * ply + s.popCount;
-    return best(s, pairs, index, ply + 1, expect);
+    return best(s, pairs, index, ply + 1, unknown);
 }
 
 double PlacementSearch::best(const State& s, const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply,
-                             bool expect) const {
-    if (index >= pairs.size() && !expect) return heuristic(s);
+                             int unknown) const {
+    if (index >= pairs.size() && unknown <= 0) return heuristic(s);
     const std::vector<Move> moves = placements(s);
     // Only the bomb is left to play: judge the board as it stands.
     if (moves.empty()) return heuristic(s);
     if (index < pairs.size()) {
         double value = -2 * kWin;
-        for (const Move& m : moves) value = std::max(value, afterPair(s, m, pairs[index], pairs, index + 1, ply, expect));
+        for (const Move& m : moves) value = std::max(value, afterPair(s, m, pairs[index], pairs, index + 1, ply, unknown));
         return value;
     }
     // The pair after the preview: every colour combination is equally likely.
@@ -151,7 +155,7 @@ double PlacementSearch::best(const State& s, const std::vector<std::array<int, 2
     for (int a = 0; a < colors; ++a) {
         for (int b = 0; b < colors; ++b) {
             double value = -2 * kWin;
-            for (const Move& m : moves) value = std::max(value, afterPair(s, m, {a, b}, pairs, index, ply, false));
+            for (const Move& m : moves) value = std::max(value, afterPair(s, m, {a, b}, pairs, index, ply, unknown - 1));
             sum += value;
         }
     }
@@ -162,13 +166,17 @@ std::vector<PlacementSearch::Move> PlacementSearch::rank(const State& state, std
                                                          std::array<int, 2> next, bool canBomb) const {
     const std::vector<std::array<int, 2>> nextOnly{next}, both{pair, next};
     std::vector<Move> moves = placements(state);
-    for (Move& m : moves) m.value = afterPair(state, m, pair, nextOnly, 0, 1, false);
+    for (Move& m : moves) m.value = afterPair(state, m, pair, nextOnly, 0, 1, 0);
     std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.value > y.value; });
 
-    // The most promising placements one pair deeper, so that they compare with
-    // a bomb drop followed by both known pairs.
+    // The most promising placements searched deeper, over the pairs after the
+    // preview, so that they compare with a bomb drop followed by the known pairs.
     const std::size_t refined = std::min(moves.size(), kRefined);
-    for (std::size_t i = 0; i < refined; ++i) moves[i].value = afterPair(state, moves[i], pair, nextOnly, 0, 1, true);
+    const double n = double(std::max<std::size_t>(moves.size(), 1));
+    const double dealt = double(std::max(1, state.colors * state.colors)) * n;
+    int unknown = 1;
+    while (unknown < 3 && double(refined) * n * std::pow(dealt, unknown + 1) < kBudget) ++unknown;
+    for (std::size_t i = 0; i < refined; ++i) moves[i].value = afterPair(state, moves[i], pair, nextOnly, 0, 1, unknown);
     std::vector<Move> drops;
     if (canBomb && state.bombs > 0) {
         for (int r = 0; r < state.size; ++r) {
@@ -182,7 +190,7 @@ std::vector<PlacementSearch::Move> PlacementSearch::rank(const State& state, std
                 if (cleared < 3) continue;
                 State s = state;
                 blast(s, r, c);
-                drops.push_back({true, r, c, r, c, best(s, both, 0, 1, false)});
+                drops.push_back({true, r, c, r, c, best(s, both, 0, 1, unknown - 1)});
             }
         }
     }

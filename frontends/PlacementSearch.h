@@ -57,13 +57,16 @@ private:
     static constexpr double kWin = 1e6;
     // The first moves searched one pair deeper, over every colour the hand may deal.
     static constexpr std::size_t kRefined = 6;
+    // Boards judged per refined search at most: a nearly full board (few
+    // placements left, where foresight matters most) is searched deeper.
+    static constexpr double kBudget = 4e5;
     static void resolveGroup(State& state, int row, int column);
     static std::vector<Move> placements(const State& state);
-    // The best of `pairs` placed in turn from `state`, then (with `expect`) the
-    // mean over the colours of one more pair; the board judged at the end.
+    // The best of `pairs` placed in turn from `state`, then the mean over the
+    // colours of `unknown` more pairs; the board judged at the end.
     double best(const State& state, const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply,
-                bool expect) const;
+                int unknown) const;
     double afterPair(const State& state, const Move& move, std::array<int, 2> pair,
-                     const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply, bool expect) const;
+                     const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply, int unknown) const;
     double heuristic(const State& state) const;
 };
