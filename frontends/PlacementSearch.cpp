@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <cstdlib>
-static double W(const char* n, double d){ const char* v=getenv(n); return v?atof(v):d; }
 
 namespace {
 
@@ -119,10 +117,12 @@ double PlacementSearch::heuristic(const State& s) const {
             if (here < 0) continue;
             // Two touching crops of one colour wait for a third.
             alike += int(s.at(r + 1, c) == here) + int(s.at(r, c + 1) == here);
-            ripe += std::min(s.count[std::size_t(r * s.size + c)], 3) - 1;
+            ripe += std::min(s.count[std::size_t(r * s.size + c)], 3) - 1;  // grown crops are closer to their pop
         }
     }
-    static double a=W("WD",10),b=W("WP",4),c=W("WF",2),d=W("WA",3),e=W("WB",15); double value = -a * deficit + b * freePairs(s) + c * free + d * alike + e * s.bombs + W("WR",0) * ripe;
+    // Goals first; then room for the next pairs, crops waiting for a third of
+    // their colour, crops close to popping, and the bomb kept in hand.
+    double value = -10.0 * deficit + 4.0 * freePairs(s) + 2.0 * free + 3.0 * alike + 2.0 * ripe + 15.0 * s.bombs;
     if (s.endless) value += s.score;
     return value;
 }
@@ -174,9 +174,11 @@ std::vector<PlacementSearch::Move> PlacementSearch::rank(const State& state, std
     const std::size_t refined = std::min(moves.size(), kRefined);
     const double n = double(std::max<std::size_t>(moves.size(), 1));
     const double dealt = double(std::max(1, state.colors * state.colors)) * n;
-    int unknown = 1;
+    int unknown = 0;
     while (unknown < 3 && double(refined) * n * std::pow(dealt, unknown + 1) < kBudget) ++unknown;
-    for (std::size_t i = 0; i < refined; ++i) moves[i].value = afterPair(state, moves[i], pair, nextOnly, 0, 1, unknown);
+    if (unknown > 0) {
+        for (std::size_t i = 0; i < refined; ++i) moves[i].value = afterPair(state, moves[i], pair, nextOnly, 0, 1, unknown);
+    }
     std::vector<Move> drops;
     if (canBomb && state.bombs > 0) {
         for (int r = 0; r < state.size; ++r) {
@@ -190,7 +192,7 @@ std::vector<PlacementSearch::Move> PlacementSearch::rank(const State& state, std
                 if (cleared < 3) continue;
                 State s = state;
                 blast(s, r, c);
-                drops.push_back({true, r, c, r, c, best(s, both, 0, 1, unknown - 1)});
+                drops.push_back({true, r, c, r, c, best(s, both, 0, 1, std::max(unknown - 1, 0))});
             }
         }
     }
