@@ -94,33 +94,57 @@ def snake_layout(rows, cols):
 
 
 def random_layout(rows, cols, palette, density, rng, cross):
-    """Coloured edges, at most two of a colour per block, no block left bare."""
-    for _ in range(2000):
-        sides = {(r, c): {} for r in range(rows) for c in range(cols)}
-        edges = edges_of(rows, cols)
-        rng.shuffle(edges)
-        for cell, side in edges:
-            if rng.random() > density:
-                continue
+    """Lines laid as random walks (long roads with a stop at each end), at most
+    two ends of a colour per block, no block left bare."""
+    cells = [(r, c) for r in range(rows) for c in range(cols)]
+    inside = lambda cell: 0 <= cell[0] < rows and 0 <= cell[1] < cols
+    for _ in range(4000):
+        sides = {cell: {} for cell in cells}
+
+        def free(cell, side, colour):
             other = neighbour(cell, side)
-            colours = list(palette)
-            rng.shuffle(colours)
-            for colour in colours:
-                mine = sum(1 for v in sides[cell].values() if v == colour)
-                theirs = sum(1 for v in sides[other].values() if v == colour)
-                if mine < 2 and theirs < 2:
-                    sides[cell][side] = colour
-                    sides[other][OPPOSITE[side]] = colour
+            if not inside(other) or side in sides[cell]:
+                return False
+            mine = sum(1 for v in sides[cell].values() if v == colour)
+            theirs = sum(1 for v in sides[other].values() if v == colour)
+            return mine < 2 and theirs < 2
+
+        target = density * len(edges_of(rows, cols))
+        laid = 0
+        for attempt in range(60):
+            if laid >= target:
+                break
+            colour = palette[attempt % len(palette)]
+            cell = rng.choice(cells)
+            length = 0
+            limit = rng.randint(2, max(3, (rows + cols)))
+            while length < limit:
+                options = [d for d in SIDES if free(cell, d, colour)]
+                # A walk keeps going straight or turns; it does not stop at a crossing of itself.
+                if not options:
                     break
+                side = rng.choice(options)
+                other = neighbour(cell, side)
+                sides[cell][side] = colour
+                sides[other][OPPOSITE[side]] = colour
+                laid += 1
+                length += 1
+                if sum(1 for v in sides[other].values() if v == colour) >= 2:
+                    break  # it ran into its own colour: the lines joined
+                cell = other
         if any(not s for s in sides.values()):
             continue
-        if len(palette) > 1 and len({v for s in sides.values() for v in s.values()}) < len(palette):
+        if len({v for s in sides.values() for v in s.values()}) < len(palette):
             continue
         keys = [tuple(sorted(s.items())) for s in sides.values()]
         # Few look-alike blocks: every block should have to find its own place.
         if len(set(keys)) < len(keys) - max(1, len(keys) // 6):
             continue
         if cross and not any(is_cross(s) for s in sides.values()):
+            continue
+        # Not too many stops: a stop every other block at most.
+        stops = sum(1 for s in sides.values() for colour in set(s.values()) if list(s.values()).count(colour) == 1)
+        if stops > len(cells) * 0.6 + 2:
             continue
         return sides
     raise SystemExit("no layout found for %dx%d %s" % (rows, cols, palette))
