@@ -287,9 +287,16 @@ def make_level(index, spec):
 
 
 def dump(level):
-    """Compact where it reads best: one line per line piece, connector and scenery item."""
-    out = json.dumps(level, indent=1)
-    return out + "\n"
+    """One line per block, scenery item and end move: short files that still read by eye."""
+    compact = lambda v: json.dumps(v, separators=(", ", ": "))
+    out = []
+    for key, value in level.items():
+        if isinstance(value, list) and value and isinstance(value[0], dict):
+            items = ",\n    ".join(compact(v) for v in value)
+            out.append('  "%s": [\n    %s\n  ]' % (key, items))
+        else:
+            out.append('  "%s": %s' % (key, compact(value)))
+    return "{\n" + ",\n".join(out) + "\n}\n"
 
 
 def main():
