@@ -30,7 +30,7 @@ LEVELS = [
     ("tram", 3, 3, "B", 0.75, 5, {"move": "tram"}),
     ("double3", 3, 3, "YB", 0.8, 6, {}),
     ("grid", 3, 3, "YB", 0.9, 8, {"cross": True}),
-    ("loop", 3, 3, "Y", 0.85, 9, {"reveal": "house"}),
+    ("loop", 3, 4, "YB", 0.9, 9, {"reveal": "house", "closed": True}),
     ("two", 3, 4, "YB", 0.75, 10, {}),
     ("double2", 3, 4, "YB", 0.8, 11, {}),
     ("river2", 3, 4, "RY", 0.75, 12, {"move": "boat"}),
@@ -91,6 +91,59 @@ def snake_layout(rows, cols):
                 sides[a][side] = "Y"
                 sides[b][OPPOSITE[side]] = "Y"
     return sides, order
+
+
+def side_between(a, b):
+    for side in SIDES:
+        if neighbour(a, side) == b:
+            return side
+    return None
+
+
+def loop_layout(rows, cols, palette, rng):
+    """Closed loops only: each colour's loop starts as a 2 x 2 ring and grows
+    by pushing one of its edges out round two more blocks, until it cannot."""
+    cells = [(r, c) for r in range(rows) for c in range(cols)]
+    inside = lambda cell: 0 <= cell[0] < rows and 0 <= cell[1] < cols
+    for _ in range(20000):
+        sides = {cell: {} for cell in cells}
+        for colour in palette:
+            r, c = rng.randrange(rows - 1), rng.randrange(cols - 1)
+            ring = [(r, c), (r, c + 1), (r + 1, c + 1), (r + 1, c)]
+            if any(side_between(a, b) in sides[a] for a, b in zip(ring, ring[1:] + ring[:1])):
+                continue
+            # Leave the later colours some room: the first loop stops part way.
+            last = colour == palette[-1]
+            for _ in range(rows * cols if last else rng.randint(1, max(1, (rows * cols - 4) // 2 - 1))):
+                moves = []
+                for i in range(len(ring)):
+                    a, b = ring[i], ring[(i + 1) % len(ring)]
+                    for perp in SIDES:
+                        ca, cb = neighbour(a, perp), neighbour(b, perp)
+                        if not (inside(ca) and inside(cb)) or ca in ring or cb in ring:
+                            continue
+                        if side_between(ca, cb) is None:
+                            continue
+                        need = [(a, perp), (ca, side_between(ca, cb)), (cb, OPPOSITE[perp])]
+                        if all(sd not in sides[x] and OPPOSITE[sd] not in sides[neighbour(x, sd)] for x, sd in need):
+                            moves.append((i, ca, cb))
+                if not moves:
+                    break
+                i, ca, cb = rng.choice(moves)
+                ring[i + 1:i + 1] = [ca, cb]
+            for a, b in zip(ring, ring[1:] + ring[:1]):
+                d = side_between(a, b)
+                sides[a][d] = colour
+                sides[b][OPPOSITE[d]] = colour
+        if any(not s for s in sides.values()):
+            continue
+        if len({v for s in sides.values() for v in s.values()}) < len(palette):
+            continue
+        keys = [tuple(sorted(s.items())) for s in sides.values()]
+        if len(set(keys)) < len(keys) // 2:
+            continue
+        return sides
+    raise SystemExit("no loops found for %dx%d %s" % (rows, cols, palette))
 
 
 def random_layout(rows, cols, palette, density, rng, cross):
@@ -240,6 +293,8 @@ def make_level(index, spec):
     order = None
     if extras.get("snake"):
         sides, order = snake_layout(rows, cols)
+    elif extras.get("closed"):
+        sides = loop_layout(rows, cols, palette, rng)
     else:
         sides = random_layout(rows, cols, palette, density, rng, extras.get("cross", False))
     blocks = []
@@ -260,7 +315,7 @@ def make_level(index, spec):
         if pond == (r, c):
             pond_pieces(lines, connectors)
         colours = [v for v in s.values()]
-        base = BASES[max(set(colours), key=colours.count)] if colours else "grass"
+        base = BASES[max(sorted(set(colours)), key=colours.count)] if colours else "grass"
         if pond == (r, c):
             base = "water"
         block = {"name": "b%d" % n, "position": [c * GRID, 0, (rows - 1 - r) * GRID], "group": r,
