@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image_write.h>
 
+#include "engine/render/GlobalShaderValues.h"
 #include "engine/scene/Log.h"
 
 namespace frontend {
@@ -36,6 +37,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uUnlit;
 uniform int uTwoSided;
+uniform vec4 _GlobalTint;  // a scene-wide light colour; alpha is how strongly it applies (0: none)
 out vec4 fragColor;
 void main() {
     if (uUnlit == 1) { fragColor = uColor; return; }
@@ -45,6 +47,7 @@ void main() {
     d = max(d, 0.0);
     float sky = 0.85 + 0.15 * n.y;
     vec3 light = uAmbient * sky + uLightColor * d * 0.7;
+    light *= mix(vec3(1.0), _GlobalTint.rgb, clamp(_GlobalTint.a, 0.0, 1.0));
     fragColor = vec4(uColor.rgb * light, uColor.a);
 }
 )";
@@ -126,6 +129,28 @@ void main() {
 }
 )";
 
+// "Always" draws with the depth test off: the same pixels, less work.
+void setDepthCompare(engine::CompareFunction compare) {
+    using engine::CompareFunction;
+    if (compare == CompareFunction::Always || compare == CompareFunction::Disabled) {
+        glDisable(GL_DEPTH_TEST);
+        return;
+    }
+    GLenum func = GL_LEQUAL;
+    switch (compare) {
+        case CompareFunction::Never: func = GL_NEVER; break;
+        case CompareFunction::Less: func = GL_LESS; break;
+        case CompareFunction::Equal: func = GL_EQUAL; break;
+        case CompareFunction::LessEqual: func = GL_LEQUAL; break;
+        case CompareFunction::Greater: func = GL_GREATER; break;
+        case CompareFunction::NotEqual: func = GL_NOTEQUAL; break;
+        case CompareFunction::GreaterEqual: func = GL_GEQUAL; break;
+        default: break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(func);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -141,6 +166,7 @@ GlRenderer::~GlRenderer() {
     GLuint arrays[] = {lineVao_, uiVao_};
     glDeleteVertexArrays(2, arrays);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (noTexture_) glDeleteTextures(1, &noTexture_);
     for (auto& face : fontTextures_) {
         for (GLuint t : face) {
             if (t) glDeleteTextures(1, &t);
@@ -206,6 +232,13 @@ bool GlRenderer::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const std::uint8_t clear[4] = {0, 0, 0, 0};
+    glGenTextures(1, &noTexture_);
+    glBindTexture(GL_TEXTURE_2D, noTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    textures_["white"] = whiteTexture_;
     ready_ = true;
     return true;
 }
@@ -229,9 +262,27 @@ void GlRenderer::render(const FrameDrawList& frame, glm::ivec2 viewport) {
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::useProgram(const ShaderProgram& program) {
+    program.use();
+    // Names a shader does not declare have no location; GL ignores those.
+    for (const auto& [name, value] : engine::GlobalShaderValues::allFloats()) program.set(name.c_str(), value);
+    for (const auto& [name, value] : engine::GlobalShaderValues::allVectors()) program.set(name.c_str(), value);
+    for (const auto& [name, value] : engine::GlobalShaderValues::allColors()) program.set(name.c_str(), glm::vec4(value));
+    GLint unit = 1;  // unit 0 is the interface's own texture
+    for (const auto& [name, id] : engine::GlobalShaderValues::allTextures()) {
+        if (program.location(name.c_str()) < 0) continue;
+        auto known = textures_.find(id);
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, known == textures_.end() ? noTexture_ : known->second);
+        program.set(name.c_str(), unit);
+        ++unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void GlRenderer::drawMeshes(const FrameDrawList& frame) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
-    lit_.use();
+    useProgram(lit_);
     lit_.set("uViewProjection", viewProjection);
     lit_.set("uLightDirection", glm::normalize(frame.lightDirection));
     lit_.set("uLightColor", glm::vec3(frame.lightColor));
@@ -295,7 +346,7 @@ void GlRenderer::drawLines(const FrameDrawList& frame) {
         }
     }
     if (lineVertices_.empty()) return;
-    flat_.use();
+    useProgram(flat_);
     flat_.set("uViewProjection", frame.projection * frame.view);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -356,10 +407,10 @@ void GlRenderer::flushUi(GLuint texture) {
 
 void GlRenderer::drawLayer(const UiLayer& layer) {
     if (layer.items.empty()) return;
-    ui_.use();
+    useProgram(ui_);
     ui_.set("uToClip", layer.toClip);
     ui_.set("uTexture", 0);
-    if (layer.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+    setDepthCompare(layer.depthCompare);
     glDepthMask(GL_FALSE);
     // Items draw in order; consecutive ones sharing a texture go in one call.
     GLuint current = whiteTexture_;
