@@ -141,7 +141,7 @@ void SceneRenderer::addMesh(const engine::MeshRenderer& r, FrameDrawList& out) {
 
 void SceneRenderer::addGraphics(const engine::Object& object, glm::vec2 screenSize,
                                 engine::CompareFunction canvasCompare, engine::LayerMask mask,
-                                std::vector<UiLayer>& layers) {
+                                std::size_t first, std::vector<UiLayer>& layers) {
     if (!isDrawn(object)) return;
     const auto* rt = object.getComponent<engine::RectTransform>();
     const bool culled = !(mask & engine::layerBit(object.layer()));
@@ -152,7 +152,8 @@ void SceneRenderer::addGraphics(const engine::Object& object, glm::vec2 screenSi
         const engine::Color color = graphic->drawColor();
         if (color.a <= 0.0f) continue;
         const engine::CompareFunction compare = depthCompareOf(*graphic, canvasCompare);
-        if (layers.empty() || layers.back().depthCompare != compare) {
+        // Layers before `first` belong to other canvases (another placement).
+        if (layers.size() == first || layers.back().depthCompare != compare) {
             layers.emplace_back();
             layers.back().depthCompare = compare;
         }
@@ -201,7 +202,7 @@ void SceneRenderer::addGraphics(const engine::Object& object, glm::vec2 screenSi
     for (const engine::Transform* child : object.transform().children()) {
         // A nested canvas draws as a canvas of its own.
         if (child->object().getComponent<engine::Canvas>()) continue;
-        addGraphics(child->object(), screenSize, canvasCompare, mask, layers);
+        addGraphics(child->object(), screenSize, canvasCompare, mask, first, layers);
     }
 }
 
@@ -209,7 +210,7 @@ void SceneRenderer::addCanvas(const engine::Canvas& canvas, glm::vec2 screenSize
                               const FrameDrawList& frame, std::vector<UiLayer>& layers) {
     const std::size_t first = layers.size();
     if (canvas.renderMode() == engine::Canvas::RenderMode::ScreenSpace) {
-        addGraphics(canvas.object(), screenSize, engine::CompareFunction::Always, engine::kAllLayers, layers);
+        addGraphics(canvas.object(), screenSize, engine::CompareFunction::Always, engine::kAllLayers, first, layers);
         const float scale = canvas.scaleFactor(screenSize);
         const glm::mat4 toClip = glm::ortho(0.0f, screenSize.x, screenSize.y, 0.0f, -1.0f, 1.0f) *
                                  glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f));
@@ -221,7 +222,7 @@ void SceneRenderer::addCanvas(const engine::Canvas& canvas, glm::vec2 screenSize
         return;
     }
     if (!(cullingMask_ & engine::layerBit(canvas.object().layer()))) return;
-    addGraphics(canvas.object(), screenSize, engine::CompareFunction::LessEqual, cullingMask_, layers);
+    addGraphics(canvas.object(), screenSize, engine::CompareFunction::LessEqual, cullingMask_, first, layers);
     // Canvas units lie on the canvas object's x-y plane with y flipped.
     const glm::mat4 toWorld = canvas.transform().localToWorld() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
     const glm::mat4 toClip = frame.projection * frame.view * toWorld;

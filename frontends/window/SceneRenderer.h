@@ -55,7 +55,7 @@ private:
     void addCanvas(const engine::Canvas& canvas, glm::vec2 screenSize, float pixelRatio, const FrameDrawList& frame,
                    std::vector<UiLayer>& layers);
     void addGraphics(const engine::Object& object, glm::vec2 screenSize, engine::CompareFunction canvasCompare,
-                     engine::LayerMask mask, std::vector<UiLayer>& layers);
+                     engine::LayerMask mask, std::size_t first, std::vector<UiLayer>& layers);
 
     std::map<std::string, ShapeBuilder, std::less<>> shapes_;
     std::set<std::string, std::less<>> warned_;

@@ -185,15 +185,24 @@ TEST(SceneRenderer, DepthModesSplitWorldLayersAndCullingMasksHideLayers) {
         texts.back()->setText("x");
     }
     texts[1]->setMaterial(overlay);
+    // A second panel elsewhere never joins the first one's layers.
+    auto& other = s.engine.scene().createObject("Other");
+    other.transform().setPosition({2, 0, 0});
+    other.transform().setLocalScale(glm::vec3(0.01f));
+    other.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    other.addComponent<engine::RectTransform>().setSizeDelta({100, 100});
+    other.addComponent<engine::Text>().setText("y");
     s.engine.step(0.02f);
 
     FrameDrawList list;
     SceneRenderer renderer;
     renderer.build(s.engine, {720, 1280}, 1.0f, list);
-    ASSERT_EQ(list.worldLayers.size(), 3u);
+    ASSERT_EQ(list.worldLayers.size(), 4u);
     EXPECT_EQ(list.worldLayers[0].depthCompare, engine::CompareFunction::LessEqual);
     EXPECT_EQ(list.worldLayers[1].depthCompare, engine::CompareFunction::Greater);
     EXPECT_EQ(list.worldLayers[2].depthCompare, engine::CompareFunction::LessEqual);
+    EXPECT_EQ(list.worldLayers[3].depthCompare, engine::CompareFunction::LessEqual);
+    EXPECT_NE(list.worldLayers[2].toClip, list.worldLayers[3].toClip);
     ASSERT_EQ(list.screenLayers.size(), 1u);
     EXPECT_EQ(list.screenLayers[0].depthCompare, engine::CompareFunction::Always);
     EXPECT_EQ(list.meshes.size(), 3u);
@@ -205,7 +214,7 @@ TEST(SceneRenderer, DepthModesSplitWorldLayersAndCullingMasksHideLayers) {
     list = {};
     renderer.build(s.engine, {720, 1280}, 1.0f, list);
     EXPECT_EQ(list.meshes.size(), 2u);
-    EXPECT_EQ(list.worldLayers.size(), 2u);
+    EXPECT_EQ(list.worldLayers.size(), 3u);
     EXPECT_EQ(list.screenLayers.size(), 1u);  // the screen canvas is on Default, and screens are never culled
     s.camera->setCullingMask(engine::kAllLayers & ~engine::layerBit(engine::Layers::Default));
     list = {};
