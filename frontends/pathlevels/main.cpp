@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
             if (seed == 1) {
                 search = answer.exact ? "bfs, " + std::to_string(answer.states) + " layouts, " +
                                             std::to_string(answer.solutions) + " solved at that depth"
-                                      : "cycle bound (bfs > " + std::to_string(maxStates) + " layouts)";
+                         : answer.states == 0 ? "cycle bound (over 16 blocks, no search)"
+                                              : "cycle bound (bfs > " + std::to_string(maxStates) + " layouts)";
             }
         }
         char grid[32];
