@@ -4,11 +4,15 @@
 #include "core/GameLoader.h"
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
+#include "pathpuzzle/PathPuzzleScene.h"
+#include "physics/PhysicsScenes.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.registerScene("start", [](engine::Scene& scene) {
         scene.createObject("GameLoader").addComponent<GameLoader>();
     });
     RegisterCropScenes(engine);
+    RegisterPathPuzzleScenes(engine);
+    RegisterPhysicsScenes(engine);
     engine.setStartupHook(&GameBase::Init);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,10 +31,14 @@ public:
     nlohmann::json snapshot() const;
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    // The longest `step`: ten minutes of game time answers within seconds;
+    // longer stretches are several steps, so no command can hang the game.
+    static constexpr double kMaxStepSeconds = 600.0;
 
 private:
     nlohmann::json step(double seconds);
     nlohmann::json press(const std::string& name);
+    nlohmann::json stick(std::istringstream& in);
 
     engine::Engine& engine_;
     bool quit_ = false;
