@@ -13,6 +13,7 @@
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/OnScreenStick.h"
+#include "engine/input/Selector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -271,6 +272,7 @@ void Canvas(Scene& scene, const CanvasText& text, bool levelFlow, bool stick) {
 void Common(Scene& scene) {
     GameBase::ResetGame();
     RegisterAssets(scene.engine().resources());
+    scene.createObject("Selector").addComponent<engine::Selector>();  // the canvas buttons' clicks
     scene.createObject("PhysicsSnapshot").addComponent<PhysicsSnapshot>();
 }
 
