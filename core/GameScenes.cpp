@@ -4,6 +4,8 @@
 #include "core/GameLoader.h"
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
+#include "minipuzzles/MiniPuzzleScenes.h"
+#include "pathpuzzle/PathPuzzleScene.h"
 #include "physics/PhysicsScenes.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
@@ -11,6 +13,8 @@ void RegisterGameScenes(engine::Engine& engine) {
         scene.createObject("GameLoader").addComponent<GameLoader>();
     });
     RegisterCropScenes(engine);
+    RegisterPathPuzzleScenes(engine);
     RegisterPhysicsScenes(engine);
+    RegisterMiniPuzzleScenes(engine);
     engine.setStartupHook(&GameBase::Init);
 }

@@ -5,6 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/EnabledSet.h"
+#include "engine/scene/Object.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/Screen.h"
 
@@ -21,14 +23,21 @@ public:
     ~Camera() override;
 
     // The active, enabled camera whose object is tagged "MainCamera" (the
-    // loaded scene first, then the persistent one), or nullptr.
+    // loaded scene first, then the persistent one; of several, the earliest
+    // made), or nullptr.
     static Camera* main();
+    std::uint64_t madeSerial() const { return made_; }
 
     float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
     void setFieldOfView(float degrees);
     float nearClip() const { return near_; }
     float farClip() const { return far_; }
     void setClipPlanes(float nearClip, float farClip);
+    // The layers this camera draws: an object whose layer bit is not in the
+    // mask is left out of the frame (its children go by their own layers).
+    LayerMask cullingMask() const { return cullingMask_; }
+    void setCullingMask(LayerMask mask) { cullingMask_ = mask; }
+    bool draws(int layer) const { return (cullingMask_ & layerBit(layer)) != 0; }
 
     // Pixel position of a world point: x, y on screen, z the distance in front
     // of the camera along its forward axis (negative behind it).
@@ -45,9 +54,11 @@ protected:
     void onDisable() override;
 
 private:
+    const std::uint64_t made_ = nextMadeSerial();
     float fieldOfView_ = 60.0f;
     float near_ = 0.3f;
     float far_ = 1000.0f;
+    LayerMask cullingMask_ = kAllLayers;
 };
 
 }  // namespace engine

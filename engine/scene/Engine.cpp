@@ -320,10 +320,8 @@ void Engine::destroyNow(Component& component) {
         component.onDestroy();
     }
     Object& owner = component.object();
-    Scene& scene = owner.scene();
-    std::replace(scene.components_.begin(), scene.components_.end(), &component, (Component*)nullptr);
-    scene.hasGaps_ = true;
-    scene.compactComponents();
+    // The gap closes with the others at the end of the frame.
+    owner.scene().forgetComponent(component);
     std::erase_if(owner.components_, [&](const auto& p) { return p.get() == &component; });
     owner.forgetFoundComponents();
 }

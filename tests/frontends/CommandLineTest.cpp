@@ -16,6 +16,7 @@ TEST(CommandLine, DefaultsRunTheStartSceneForFiveSeconds) {
     EXPECT_FALSE(result.options.seed);
     EXPECT_FALSE(result.options.level);
     EXPECT_FALSE(result.options.dataDir);
+    EXPECT_EQ(result.options.player, "strong");
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
@@ -30,6 +31,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.dataDir, "/tmp/hd");
     EXPECT_EQ(o.level, 4);
     EXPECT_TRUE(CommandLine::parse(std::vector<std::string>{"--help"}).options.help);
+    EXPECT_EQ(CommandLine::parse(std::vector<std::string>{"--player", "simple"}).options.player, "simple");
 }
 
 TEST(CommandLine, ReadsTheWindowFlags) {
@@ -67,6 +69,7 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--frames", "0"}, "--frames wants a number of frames, 1 or more; got \"0\""},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--player", "clever"}, "--player wants strong or simple; got \"clever\""},
     };
     for (const auto& [args, error] : cases) {
         const auto result = CommandLine::parse(args);
@@ -78,7 +81,7 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag : {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--level", "--help",
-                             "--fullscreen", "--automation", "--screenshot", "--frames", "--endless"})
+                             "--fullscreen", "--automation", "--screenshot", "--frames", "--endless", "--player"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
