@@ -15,7 +15,7 @@ mode="${1:-short}"
 runs="${2:-10000000}"
 seconds="${3:-0}"
 jobs="$(nproc 2>/dev/null || echo 2)"
-targets=(Settings Json Automation OpenSysTime)
+targets=(Settings Json Automation OpenSysTime PathLevel)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DHARVEST_FUZZ=ON \
   ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >/dev/null

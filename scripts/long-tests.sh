@@ -22,7 +22,7 @@ for part in "${parts[@]}"; do
     monkey)
       scripts/build.sh sanitize
       HARVEST_MONKEY_EVENTS="${HARVEST_MONKEY_EVENTS:-1000000}" HARVEST_MONKEY_SEED="${HARVEST_MONKEY_SEED:-$RANDOM}" \
-        build-sanitize/tests/test_frontends --gtest_filter='MonkeyTest.*' ;;
+        build-sanitize/tests/test_frontends --gtest_filter='Shard/MonkeyTest.*' ;;
     fuzz)
       scripts/fuzz.sh long "${HARVEST_FUZZ_RUNS:-10000000}" ;;
     soak)

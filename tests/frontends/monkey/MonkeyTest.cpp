@@ -116,7 +116,7 @@ private:
     bool paused_ = false;
 };
 
-class MonkeyTest : public testsupport::PlayTest {
+class MonkeyTest : public testsupport::PlayTest, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr long kSnapshotEvery = 50;
 
@@ -182,7 +182,10 @@ constexpr long kShortFormEvents = 100000;
 // Every registered scene gets a monkey run with the generic invariants, plus
 // those its own checks add. Short form here (HARVEST_MONKEY_EVENTS overrides);
 // scripts/long-tests.sh runs 1,000,000 per scene under the sanitizers.
-TEST_F(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
+// The scenes are dealt round-robin to kShards tests, so ctest -j plays them side by side.
+constexpr int kShards = 8;
+
+TEST_P(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
     const long events = EnvLong("HARVEST_MONKEY_EVENTS", kShortFormEvents);
     const std::uint64_t seed = std::uint64_t(EnvLong("HARVEST_MONKEY_SEED", 1));
     const char* only = std::getenv("HARVEST_MONKEY_SCENE");
@@ -194,8 +197,10 @@ TEST_F(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
         scenes = lister.engine().sceneNames();
     }
     ASSERT_FALSE(scenes.empty());
-    for (const std::string& scene : scenes) {
-        if (only && *only && scene != only) continue;
+    for (std::size_t index = 0; index < scenes.size(); ++index) {
+        const std::string& scene = scenes[index];
+        if (only && *only ? scene != only : int(index % kShards) != GetParam()) continue;
+        if (only && *only && GetParam() != 0) continue;
         const auto start = std::chrono::steady_clock::now();
         const std::string failure = play(scene, seed, events);
         EXPECT_EQ(failure, "");
@@ -207,5 +212,7 @@ TEST_F(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
         session.reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, MonkeyTest, ::testing::Range(0, kShards));
 
 }  // namespace
