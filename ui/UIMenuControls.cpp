@@ -1,12 +1,20 @@
 #include "ui/UIMenuControls.h"
 
 #include "core/GameBase.h"
+#include "core/GameModes.h"
 #include "core/GameOptions.h"
 #include "engine/ui/Button.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
 
 void UIMenuControls::onCreate() {
+    if (engine::Button* b = Modes.get()) {
+        _onModes = b->clicked.subscribe([] {
+            GameBase::LightImpact();
+            engine::Engine& engine = engine::Engine::current();
+            if (engine.hasScene(kModesScene)) engine.loadScene(kModesScene);
+        });
+    }
     if (engine::Button* b = Mode.get()) {
         _onMode = b->clicked.subscribe([this] {
             GameBase::LightImpact();

@@ -11,10 +11,12 @@ class Button;
 class Text;
 }  // namespace engine
 
-// The menu's own controls: the way into the other mode (endless garden or
-// the day's level) and the sound and vibration switches.
+// The menu's own controls: the way to the front door (the modes scene), the
+// way into the other mode (endless garden or the day's level) and the sound
+// and vibration switches. Every one is optional.
 class UIMenuControls : public engine::Component {
 public:
+    engine::Handle<engine::Button> Modes;         // set in the scene: loads the modes scene
     engine::Handle<engine::Button> Mode;          // set in the scene
     std::string ModeScene;                        // the scene the mode button loads
     engine::Handle<engine::Button> Sound;         // set in the scene
@@ -29,6 +31,7 @@ protected:
 private:
     void Refresh();
 
+    engine::Subscription _onModes;
     engine::Subscription _onMode;
     engine::Subscription _onSound;
     engine::Subscription _onVibrate;

@@ -17,6 +17,7 @@ void Input::setDirection(DirectionInput value) { direction_ = {axis(value.x), ax
 
 void Input::reset() {
     direction_ = {};
+    back_ = false;
     Gyroscope::instance().reset();
 }
 

@@ -17,11 +17,16 @@ public:
     static const DirectionInput& direction() { return direction_; }
     // Each axis is clamped to -1..1; a non-finite axis reads as 0.
     static void setDirection(DirectionInput value);
-    // Centred and released (also resets the gyroscope reading).
+    // True for the frame after the Back key (Escape, a phone's Back) was
+    // pressed: every component that answers Back reads it in that frame.
+    static bool backPressed() { return back_; }
+    static void setBackPressed(bool pressed) { back_ = pressed; }
+    // Centred and released (also resets the gyroscope reading and Back).
     static void reset();
 
 private:
     static inline DirectionInput direction_{};
+    static inline bool back_ = false;
 };
 
 }  // namespace engine
