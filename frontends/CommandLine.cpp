@@ -116,7 +116,7 @@ std::string CommandLine::usage() {
            "  --level N         store level N (counted from 0) before the game starts\n"
            "  --endless         start in the endless garden\n"
            "  --automation      scripted play: commands on standard input, one JSON line each on standard output\n"
-           "                    (step SECONDS, down X Y, move X Y, up, press NAME, state, quit);\n"
+           "                    (step SECONDS, down X Y, move X Y, up, press NAME, back, state, quit);\n"
            "                    in the window, frames are a fixed 1/60 s so runs repeat, and screenshot FILE\n"
            "                    saves a PNG of the scene as it stands\n"
            "  --autoplay N      let the autoplayer play N levels from the stored one; one line per level\n"

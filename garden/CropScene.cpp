@@ -37,6 +37,7 @@
 #include "ui/UIGameScore.h"
 #include "ui/UIGoalCounter.h"
 #include "ui/UIMenuControls.h"
+#include "ui/UIPauseMenu.h"
 
 namespace {
 
@@ -288,6 +289,7 @@ void BuildCropScene(Scene& scene, bool endless) {
     BuildCamera(scene, *scene.findIncludingInactive("Background"));
     BuildHandArea(scene, board);
     BuildCanvas(scene, endless);
+    UIPauseMenu::Add(scene, {.Style = UIPauseMenu::Kind::Pause, .OnlyDuringLevel = true});
 }
 
 void RegisterCropScenes(engine::Engine& engine) {
