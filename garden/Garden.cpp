@@ -55,8 +55,11 @@ bool Garden::BombsUnlocked() { return GameOptions::Level() > 3; }
 
 void Garden::SetSide(Field*& side, Field* field) {
     if (field == side) return;
-    if (side) side->SetUnder(false);
+    Field* const old = side;
     side = field;
+    // A pair slid along its length hands a field from one crop to the other:
+    // that field is still under the pair and stays raised.
+    if (old && old != _fieldL && old != _fieldR) old->SetUnder(false);
     if (side) side->SetUnder(true);
 }
 
