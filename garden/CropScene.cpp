@@ -101,18 +101,18 @@ void BuildCanvas(Scene& scene, bool endless) {
     ui.Box("Card", menu.object(), {360.0f, 150.0f}, {680.0f, 260.0f}, kCard);
     ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 52.0f, {360.0f, 68.0f}, {440.0f, 64.0f}, kInk);
     canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 36.0f, {360.0f, 128.0f}, {440.0f, 46.0f}, kInk);
-    canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {625.0f, 72.0f}, {90.0f, 72.0f}, kGreyButton, 30.0f);
+    // The developer's log button only with --dev; the console is on F1 anyway.
+    if (scene.engine().application().developer) {
+        canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {80.0f, 72.0f}, {90.0f, 72.0f}, kGreyButton, 30.0f);
+    }
 
-    // Menu controls: the front door, the other garden, and the sound and vibration switches.
+    // Menu controls: the front door, the other garden and the settings.
     auto& controls = menu.object().addComponent<UIMenuControls>();
     controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {150.0f, 218.0f}, {200.0f, 80.0f}, kGreenButton);
     controls.Mode = &ui.MakeButton(endless ? "Levels" : "Endless", menu.object(), endless ? "Levels" : "Endless",
                                    {360.0f, 218.0f}, {200.0f, 80.0f}, kOrangeButton);
     controls.ModeScene = endless ? kCropScene : kCropEndlessScene;
-    controls.Sound = &ui.MakeButton("Sound", menu.object(), "Sound: On", {360.0f, 910.0f}, {220.0f, 88.0f}, kGreyButton);
-    controls.SoundLabel = controls.Sound->object().getComponentInChildren<engine::Text>(true);
-    controls.Vibrate = &ui.MakeButton("Vibrate", menu.object(), "Vibrate: On", {590.0f, 910.0f}, {220.0f, 88.0f}, kGreyButton);
-    controls.VibrateLabel = controls.Vibrate->object().getComponentInChildren<engine::Text>(true);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {570.0f, 218.0f}, {200.0f, 80.0f}, kGreyButton);
     ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 30.0f, {360.0f, 1070.0f}, {600.0f, 40.0f}, kInk);
 
     // Goal display: starts in the menu, moves to the canvas when play starts.

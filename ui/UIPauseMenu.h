@@ -31,6 +31,11 @@ class Scene;
 //   played (between GameBase's start and end); outside it Back goes Home.
 // Kind::Home: the corner button "Home" and Back load the modes scene at once.
 //
+// A Kind::Pause menu also carries the settings panel ("SettingsSound",
+// "SettingsVibrate", "SettingsShapes", "SettingsClose"), opened from the pause
+// panel's "Settings" button, from a UIMenuControls Settings button of the
+// scene, or by OpenSettings(); Back closes it first.
+//
 // Pausing stops game time as losing focus does (zero frame time, so the
 // clock, physics, tweens, delayed calls and play timers stand still; see
 // Time::playerPaused) and reports the pause to analytics. Touches reach only
@@ -54,6 +59,9 @@ public:
     void Resume();
     void Restart();
     void Home();
+    bool SettingsOpen() const;
+    void OpenSettings();
+    void CloseSettings();
 
     // Set by Add.
     Options Settings;
@@ -62,6 +70,8 @@ public:
     engine::Handle<engine::Button> ResumeButton;
     engine::Handle<engine::Button> RestartButton;
     engine::Handle<engine::Button> HomeButton;
+    engine::Handle<engine::CanvasGroup> SettingsPanel;
+    engine::Handle<engine::Button> SettingsClose;
 
 protected:
     void onCreate() override;
@@ -80,4 +90,5 @@ private:
     engine::Subscription _onResume;
     engine::Subscription _onRestart;
     engine::Subscription _onHome;
+    engine::Subscription _onSettingsClose;
 };

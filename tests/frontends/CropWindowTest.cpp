@@ -169,7 +169,11 @@ TEST_F(CropWindow, AMouseDragOntoTwoFreeFieldsPlacesThePair) {
     EXPECT_TRUE(s["flags"]["started"]);
 }
 
-TEST_F(CropWindow, TheLogButtonOpensTheConsole) {
+TEST_F(CropWindow, TheLogButtonOpensTheConsoleOnlyForDevelopers) {
+    frames(2);
+    EXPECT_EQ(session->engine().scene().find("Debug"), nullptr) << "a player's menu has no Log button";
+    session->engine().application().developer = true;  // --dev
+    session->engine().loadScene("crop");
     frames(60);
     EXPECT_FALSE(app->console().isOpen());
     const engine::Rect button = rectOf("Debug");

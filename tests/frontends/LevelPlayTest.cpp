@@ -169,7 +169,7 @@ TEST_F(PlayTest, ACommandThatCannotBeUnderstoodChangesNothing) {
     const std::string down = "down " + hand["x"].dump() + " " + hand["y"].dump();
     ASSERT_TRUE(run(down)["ok"]);
     EXPECT_FALSE(run(down)["ok"]);
-    EXPECT_FALSE(run("press Debug")["ok"]);
+    EXPECT_FALSE(run("press Modes")["ok"]);
     EXPECT_TRUE(run("up")["ok"]);
     EXPECT_FALSE(run("up")["ok"]);
     EXPECT_TRUE(run("quit")["ok"]);

@@ -48,7 +48,7 @@ TEST_F(PausePlayTest, ThePauseButtonStopsThePlayAndResumeOrBackGoesOn) {
         ASSERT_TRUE(run(byKey ? "back" : "press Pause")["ok"]);
         s = state();
         EXPECT_EQ(s["paused"], true);
-        EXPECT_EQ(Names(s), (std::set<std::string>{"Resume", "Restart", "Home", "PauseSound", "PauseVibrate"}));
+        EXPECT_EQ(Names(s), (std::set<std::string>{"Resume", "Restart", "Home", "PauseSound", "PauseVibrate", "Settings"}));
         const double seconds = s["canvas"]["seconds"];
         run("step 2");
         EXPECT_EQ(state()["canvas"]["seconds"], seconds);

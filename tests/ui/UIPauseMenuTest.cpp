@@ -5,6 +5,10 @@
 #include "engine/ui/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIHitTest.h"
+#include "garden/CropMark.h"
 #include "garden/Hand.h"
 #include "support/CropFixture.h"
 #include "support/UiTap.h"
@@ -157,4 +161,79 @@ TEST_F(PauseMenuTest, AHomeCornerLeavesAnySceneForTheModes) {
         engine.step(kFrame);
         EXPECT_EQ(engine.activeSceneName(), kModesScene);
     }
+}
+
+TEST_F(PauseMenuTest, SettingsOpenFromTheMenuAndThePausePanelAndBackClosesThemFirst) {
+    loadCrop(2, 5);
+    run(1.2f);
+    ASSERT_TRUE(tap(engine, "Settings"));
+    EXPECT_TRUE(menu().SettingsOpen());
+    EXPECT_FALSE(engine.time().playerPaused) << "the menu's settings do not pause a level not begun";
+    engine::Button* modes = findButton(engine, "Modes");
+    ASSERT_NE(modes, nullptr);
+    const glm::vec2 modesAt = modes->getComponent<engine::RectTransform>()->screenRect().center();
+    EXPECT_NE(engine::UIHitTest::topmostButton(engine, modesAt), modes) << "the settings' shade covers the menu";
+    ASSERT_TRUE(tap(engine, "SettingsClose"));
+    EXPECT_FALSE(menu().SettingsOpen());
+    EXPECT_EQ(engine::UIHitTest::topmostButton(engine, modesAt), modes);
+
+    GameBase::StartGame();
+    run(1.0f);
+    ASSERT_TRUE(tap(engine, "Pause"));
+    ASSERT_TRUE(tap(engine, "Settings"));
+    EXPECT_TRUE(menu().SettingsOpen());
+    back();
+    EXPECT_FALSE(menu().SettingsOpen());
+    EXPECT_TRUE(menu().Paused()) << "Back closes the settings, not the pause";
+    back();
+    EXPECT_FALSE(menu().Paused());
+}
+
+TEST_F(PauseMenuTest, TheSwitchesAreStoredAndTheirLabelsFollowEverywhere) {
+    loadCrop(2, 5);
+    run(1.2f);
+    GameBase::StartGame();
+    run(0.5f);
+    ASSERT_TRUE(tap(engine, "Pause"));
+    ASSERT_TRUE(tap(engine, "Settings"));
+    struct Case {
+        const char* button;
+        const char* key;
+        bool (*value)();
+        const char* offLabel;
+    };
+    for (const Case c : {Case{"SettingsSound", "SoundDisabled", [] { return GameOptions::Sound(); }, "Sound: Off"},
+                         Case{"SettingsVibrate", "VibrateDisabled", [] { return GameOptions::Vibrate(); }, "Vibrate: Off"},
+                         Case{"SettingsShapes", "ShapesDisabled", [] { return GameOptions::Shapes(); }, "Shapes on crops: Off"}}) {
+        SCOPED_TRACE(c.button);
+        EXPECT_TRUE(c.value()) << "on by default";
+        ASSERT_TRUE(tap(engine, c.button));
+        EXPECT_FALSE(c.value());
+        EXPECT_EQ(store.getInt(c.key), 1);
+        EXPECT_EQ(findButton(engine, c.button)->object().getComponentInChildren<engine::Text>()->text(), c.offLabel);
+    }
+    // The pause panel's own switches show what the settings changed.
+    ASSERT_TRUE(tap(engine, "SettingsClose"));
+    EXPECT_EQ(findButton(engine, "PauseSound")->object().getComponentInChildren<engine::Text>()->text(), "Sound: Off");
+    EXPECT_EQ(findButton(engine, "PauseVibrate")->object().getComponentInChildren<engine::Text>()->text(), "Vibrate: Off");
+}
+
+TEST_F(PauseMenuTest, CropMarksFollowTheShapesSwitch) {
+    loadCrop(2, 5);
+    run(1.5f);
+    auto marksShown = [&] {
+        int shown = 0;
+        for (CropMark* mark : engine.scene().findComponents<CropMark>()) {
+            auto* r = mark->getComponent<engine::MeshRenderer>();
+            shown += r && r->isActiveAndEnabled();
+        }
+        return shown;
+    };
+    EXPECT_GT(marksShown(), 0) << "the pair and the preview carry marks";
+    GameOptions::Shapes(false);
+    engine.step(kFrame);
+    EXPECT_EQ(marksShown(), 0);
+    GameOptions::Shapes(true);
+    engine.step(kFrame);
+    EXPECT_GT(marksShown(), 0);
 }
