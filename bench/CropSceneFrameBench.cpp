@@ -6,6 +6,11 @@
 // counters give the median and the worst frame, and the draw calls and
 // triangles of the last frame.
 //
+// On a loaded machine the wall clock wanders; instruction counts do not:
+//   HARVEST_BENCH_FRAMES=60 LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no \
+//     build/bench/bench_CropSceneFrameBench --benchmark_filter=Full7x7
+// counts only the timed frames (Mesa rasterising on the calling thread).
+//
 // Cases: idle play on the 5 x 5 board, the win sequence popping a full 5 x 5
 // board, a full 7 x 7 endless board, its win sequence, and a bomb blast.
 #if HARVEST_HAS_WINDOW
@@ -17,6 +22,11 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "core/CResources.h"
 #include "engine/camera/Camera.h"
@@ -134,6 +144,7 @@ void RunFrames(benchmark::State& state, Case which) {
                 engine.run(1.0);  // let the previous pops finish
                 if (which == Case::Bomb) StartBombBlast(); else StartWinSequence();
             }
+            CALLGRIND_TOGGLE_COLLECT;
             const auto start = std::chrono::steady_clock::now();
             engine.step(1.0f / 60.0f);
             list = frontend::FrameDrawList();
@@ -141,6 +152,7 @@ void RunFrames(benchmark::State& state, Case which) {
             w.renderer->render(list, w.window->drawableSize());
             w.window->swap();
             glFinish();
+            CALLGRIND_TOGGLE_COLLECT;
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(seconds);
             frameMs.push_back(seconds * 1000.0);
@@ -169,15 +181,25 @@ void BM_CropSceneFull7x7(benchmark::State& state) { RunFrames(state, Case::Full7
 void BM_CropSceneWin7x7(benchmark::State& state) { RunFrames(state, Case::Win7); }
 void BM_CropSceneBomb(benchmark::State& state) { RunFrames(state, Case::Bomb); }
 
+
 }  // namespace
 
-// 360 frames: four runs of each sequence, enough for a stable median.
-BENCHMARK(BM_CropSceneIdle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(360);
-BENCHMARK(BM_CropSceneWinSequence)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(360);
-BENCHMARK(BM_CropSceneFull7x7)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(360);
-BENCHMARK(BM_CropSceneWin7x7)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(360);
-BENCHMARK(BM_CropSceneBomb)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(360);
-BENCHMARK_MAIN();
+// 360 frames by default: four runs of each sequence, enough for a stable median.
+int main(int argc, char** argv) {
+    const char* frames = std::getenv("HARVEST_BENCH_FRAMES");
+    const auto iterations = static_cast<benchmark::IterationCount>(frames ? std::max(1, std::atoi(frames)) : 360);
+    for (auto [name, fn] : {std::pair{"BM_CropSceneIdle", &BM_CropSceneIdle},
+                            std::pair{"BM_CropSceneWinSequence", &BM_CropSceneWinSequence},
+                            std::pair{"BM_CropSceneFull7x7", &BM_CropSceneFull7x7},
+                            std::pair{"BM_CropSceneWin7x7", &BM_CropSceneWin7x7},
+                            std::pair{"BM_CropSceneBomb", &BM_CropSceneBomb}}) {
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 #else
 int main() { return 0; }
 #endif

@@ -5,6 +5,8 @@
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
 #include "ui/ModesScene.h"
+#include "pathpuzzle/PathPuzzleScene.h"
+#include "physics/PhysicsScenes.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.registerScene("start", [](engine::Scene& scene) {
@@ -12,5 +14,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     });
     RegisterCropScenes(engine);
     RegisterModesScenes(engine);
+    RegisterPathPuzzleScenes(engine);
+    RegisterPhysicsScenes(engine);
     engine.setStartupHook(&GameBase::Init);
 }

@@ -129,6 +129,8 @@ std::string Automation::execute(const std::string& line) {
         engine_.step(kFrameTime);
         engine::Input::setBackPressed(false);
         answer = {{"ok", true}};
+    } else if (command == "stick") {
+        answer = stick(in);
     } else if (command == "state") {
         answer = snapshot();
     } else if (command == "screenshot") {
@@ -142,9 +144,26 @@ std::string Automation::execute(const std::string& line) {
         quit_ = true;
         answer = {{"ok", true}};
     } else {
-        answer = Error("unknown command \"" + command + "\" (step, down, move, up, press, back, state, screenshot, quit)");
+        answer = Error("unknown command \"" + command + "\" (step, down, move, up, press, back, stick, state, screenshot, quit)");
     }
     return answer.dump();
+}
+
+json Automation::stick(std::istringstream& in) {
+    // The same direction control the keyboard and the on-screen stick move, in a slot of its own.
+    std::string first;
+    in >> first;
+    if (first == "release") {
+        engine::Input::setDirection(engine::DirectionSource::Script, {});
+        return {{"ok", true}};
+    }
+    std::istringstream rest(first + " " + std::string(std::istreambuf_iterator<char>(in), {}));
+    double x = 0, y = 0;
+    if (!ParseNumber(rest, x) || !ParseNumber(rest, y) || std::fabs(x) > 1.0 || std::fabs(y) > 1.0) {
+        return Error("stick needs X Y, each -1..1 (right and up positive), or release");
+    }
+    engine::Input::setDirection(engine::DirectionSource::Script, {float(x), float(y), true});
+    return {{"ok", true}};
 }
 
 json Automation::step(double seconds) {

@@ -46,7 +46,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         const bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--seed" ||
                                 flag == "--data-dir" || flag == "--level" || flag == "--autoplay" ||
                                 flag == "--balance" || flag == "--seeds" || flag == "--screenshot" ||
-                                flag == "--frames";
+                                flag == "--frames" || flag == "--player";
         if (!takesValue) {
             result.error = "unknown flag \"" + flag + "\"";
             return result;
@@ -93,6 +93,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 !parseNumber(value.substr(dash + 1), last) || first < 0 || last < first)
                 result.error = "--balance wants levels FIRST-LAST (counted from 0), e.g. 0-11; got \"" + value + "\"";
             o.balance = std::pair{first, last};
+        } else if (flag == "--player") {
+            if (value != "strong" && value != "simple")
+                result.error = "--player wants strong or simple; got \"" + value + "\"";
+            o.player = value;
         } else if (flag == "--screenshot") {
             if (value.empty()) result.error = "--screenshot needs a file name";
             o.screenshot = value;
@@ -125,7 +129,8 @@ std::string CommandLine::usage() {
            "                    in the window, frames are a fixed 1/60 s so runs repeat, and screenshot FILE\n"
            "                    saves a PNG of the scene as it stands\n"
            "  --autoplay N      let the autoplayer play N levels from the stored one; one line per level\n"
-           "  --balance A-B     autoplayer win rate and median placements per level A..B (counted from 0)\n"
+           "  --player NAME     the autoplayer: strong (searches the placements, default) or simple (greedy)\n"
+           "  --balance A-B     win rate and median placements per level A..B (counted from 0), both players\n"
            "  --seeds N         seeds per level for --balance (default: 10)\n"
            "  --help            show this list\n";
 }

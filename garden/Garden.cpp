@@ -43,7 +43,7 @@ std::string Describe(const Field* field) {
 
 bool Garden::Busy() {
     const Garden* garden = _instance.get();
-    return garden && garden->_busy;
+    return garden && (garden->_busy || garden->_growing);
 }
 
 int Garden::Bombs() {
@@ -497,7 +497,9 @@ void Garden::DoEndlessMode() {
 }
 
 void Garden::ExpandField() {
-    _busy = true;
+    // Held until the board has moved into place: a pair dropped meanwhile
+    // would land on fields still rising and on a board still sliding.
+    _growing = true;
     for (int i = 0; i < Size; ++i) {
         SpawnField(i, Size - 1, true);
         if (i < Size - 1) SpawnField(Size - 1, i, true);
@@ -509,10 +511,8 @@ void Garden::ExpandField() {
     }
     Tweens()
         .moveTo(transform(), transform().position() + glm::vec3(-_gridSize / 2, 0.0f, 0.0f), 0.8f)
-        .onUpdate([this] {
-            SetTagetSize();
-            _busy = false;
-        });
+        .onUpdate([this] { SetTagetSize(); })
+        .onComplete([this] { _growing = false; });
 }
 
 // ---------------------------------------------------------------- bombs

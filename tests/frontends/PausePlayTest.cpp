@@ -77,7 +77,6 @@ TEST_F(PausePlayTest, RestartGivesAFreshLevelAndHomeReachesTheModes) {
     EXPECT_EQ(s["paused"], false);
     EXPECT_TRUE(Names(s).count("garden"));
     EXPECT_TRUE(Names(s).count("endless"));
-    EXPECT_FALSE(Names(s).count("physics")) << "not open yet";
     ASSERT_TRUE(run("press garden")["ok"]);
     run("step 0.1");
     s = state();

@@ -165,6 +165,9 @@ TEST_F(HandTest, DropOverTwoFreeFieldsPlacesThePairAndDealsThePreviewedColours) 
     ASSERT_NE(nextA, nextB);
     EXPECT_EQ(l->color, h.ColorA());
     EXPECT_EQ(r->color, h.ColorB());
+    run(0.2f);  // the preview's first turn ends 1.7 s after the start
+    EXPECT_EQ(h.Next->A->getComponent<engine::Renderer>()->sharedMaterial(), garden().GetColorMaterial(nextA));
+    EXPECT_EQ(h.Next->B->getComponent<engine::Renderer>()->sharedMaterial(), garden().GetColorMaterial(nextB));
 
     grab(h.transform());
     const glm::vec3 a = field(0, 1)->transform().position();

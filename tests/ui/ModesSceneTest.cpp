@@ -69,12 +69,14 @@ TEST_F(ModesSceneTest, GardenTilesLoadTheirScenesAndKeepTheStoredDay) {
 }
 
 TEST_F(ModesSceneTest, AModeWithScenesOpensTheirGridAndBackReturnsToTheTiles) {
-    // The physics row lists its prototypes; two of them exist here.
-    int built = 0;
-    engine.registerScene("ball", [&](engine::Scene&) { ++built; });
-    engine.registerScene("jumper", [&](engine::Scene&) { ++built; });
+    openModes();
+    // A scene of a listed mode that is not built yet shows in the grid but cannot be entered.
+    ASSERT_EQ(FindGameMode("physics")->Scenes.front(), "ball");
     const GameMode& physics = *FindGameMode("physics");
-    ASSERT_TRUE(physics.Available(engine));
+    std::string missing;
+    for (const std::string& scene : physics.Scenes) {
+        if (!engine.hasScene(scene)) missing = scene;
+    }
 
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Back key" : "Back button");
@@ -102,9 +104,23 @@ TEST_F(ModesSceneTest, AModeWithScenesOpensTheirGridAndBackReturnsToTheTiles) {
     }
 
     ASSERT_TRUE(tap(engine, "physics"));
+    if (!missing.empty()) {
+        tap(engine, missing);
+        EXPECT_EQ(engine.activeSceneName(), kModesScene);
+    }
     ASSERT_TRUE(tap(engine, "ball"));
     EXPECT_EQ(engine.activeSceneName(), "ball");
-    EXPECT_EQ(built, 1);
+}
+
+TEST_F(ModesSceneTest, GridTilesCarryTheirModesProgressLine) {
+    openModes();
+    const GameMode& path = *FindGameMode("pathpuzzle");
+    if (!path.Available(engine) || !path.Badge || path.Scenes.empty()) GTEST_SKIP() << "no path puzzle yet";
+    ASSERT_TRUE(tap(engine, "pathpuzzle"));
+    const std::string& first = path.Scenes.front();
+    const std::string badge = path.Badge(first);
+    if (!badge.empty()) EXPECT_TRUE(contains(tileTexts(first), badge));
+    EXPECT_NE(findButton(engine, first), nullptr);
 }
 
 TEST_F(ModesSceneTest, TheCropMenuOpensTheFrontDoor) {

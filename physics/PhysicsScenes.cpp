@@ -1,0 +1,681 @@
+#include "physics/PhysicsScenes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameBase.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraFollow.h"
+#include "engine/camera/CameraTargetGroup.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/input/OnScreenStick.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineProjector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "garden/CropAssets.h"
+#include "physics/ActorList.h"
+#include "physics/AnimatorState.h"
+#include "physics/Ball.h"
+#include "physics/BallisticTrajectoryRenderer.h"
+#include "physics/Buoyancy.h"
+#include "physics/Buoyancy2.h"
+#include "physics/Coin.h"
+#include "physics/ColorByTimeSpeed.h"
+#include "physics/DUpdatePosition.h"
+#include "physics/Finish.h"
+#include "physics/Jumper.h"
+#include "physics/JumpArea.h"
+#include "physics/Ledge.h"
+#include "physics/Lift.h"
+#include "physics/LiftButton.h"
+#include "physics/MoveUpDown.h"
+#include "physics/Movement.h"
+#include "physics/PaintBall.h"
+#include "physics/PainterScript.h"
+#include "physics/PaintThrower.h"
+#include "physics/Pendulum.h"
+#include "physics/PhysicsLevel.h"
+#include "physics/PhysicsSnapshot.h"
+#include "physics/PivotDrag.h"
+#include "physics/RandomAudio.h"
+#include "physics/Rotate.h"
+#include "physics/Rotator.h"
+#include "physics/Ship.h"
+#include "physics/WaterBody.h"
+#include "ui/UICanvas.h"
+
+namespace {
+
+using engine::Color;
+using engine::MeshKind;
+using engine::Object;
+using engine::Scene;
+
+using MaterialPtr = std::shared_ptr<engine::Material>;
+
+MaterialPtr Mat(const char* name, Color color) { return std::make_shared<engine::Material>(name, color); }
+
+struct Palette {
+    MaterialPtr stone = Mat("Stone", {0.72f, 0.7f, 0.66f, 1});
+    MaterialPtr stoneDark = Mat("StoneDark", {0.56f, 0.55f, 0.52f, 1});
+    MaterialPtr grass = Mat("Grass", {0.49f, 0.76f, 0.35f, 1});
+    MaterialPtr wood = Mat("Wood", {0.62f, 0.45f, 0.28f, 1});
+    MaterialPtr gold = Mat("Gold", {0.96f, 0.78f, 0.22f, 1});
+    MaterialPtr red = Mat("Red", {0.88f, 0.28f, 0.24f, 1});
+    MaterialPtr blue = Mat("Blue", {0.23f, 0.48f, 0.84f, 1});
+    MaterialPtr water = Mat("Water", {0.25f, 0.55f, 0.85f, 0.75f});
+    MaterialPtr white = Mat("White", {0.97f, 0.97f, 0.95f, 1});
+    MaterialPtr pink = Mat("Pink", {0.94f, 0.55f, 0.71f, 1});
+    MaterialPtr green = Mat("Green", {0.35f, 0.72f, 0.36f, 1});
+    MaterialPtr dark = Mat("Dark", {0.2f, 0.22f, 0.25f, 1});
+    MaterialPtr cyan = Mat("Cyan", {0.24f, 0.76f, 0.8f, 1});
+};
+
+const Palette& Colors() {
+    static const Palette palette;
+    return palette;
+}
+
+engine::MeshRenderer& Mesh(Scene& scene, Object* parent, const std::string& name, MeshKind kind, glm::vec3 position,
+                           glm::vec3 scale, MaterialPtr material) {
+    Object& o = scene.createObject(name, parent);
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(scale);
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMesh(kind);
+    r.setSharedMaterial(std::move(material));
+    return r;
+}
+
+// A static box with its collider; `tag` marks what the jumper bounces on.
+Object& Block(Scene& scene, const std::string& name, glm::vec3 center, glm::vec3 size, MaterialPtr material,
+              const char* tag = nullptr, Object* parent = nullptr) {
+    Object& o = Mesh(scene, parent, name, MeshKind::Box, center, size, std::move(material)).object();
+    o.addComponent<engine::BoxCollider>();
+    if (tag) o.setTag(tag);
+    return o;
+}
+
+std::shared_ptr<engine::AudioClip> Tone(const char* name, float from, float to, float seconds) {
+    engine::AudioClip::Synth s;
+    s.frequency = from;
+    s.endFrequency = to;
+    s.duration = seconds;
+    s.volume = 0.3f;
+    return std::make_shared<engine::AudioClip>(engine::AudioClip::fromSynth(name, s));
+}
+
+// Effects the prototypes create by path; the crop puzzle registers the shared ones.
+void RegisterAssets(engine::Resources& resources) {
+    if (!resources.contains("FX/Ink")) RegisterCropAssets(resources);
+    if (!resources.contains("FX/ExitConfetti")) {
+        resources.addTemplate("FX/ExitConfetti", [](Scene& s) -> Object& {
+            Object& root = s.createObject("ExitConfetti");
+            auto& ps = root.addComponent<engine::ParticleSystem>();
+            ps.settings().kind = engine::ParticleSystem::Kind::Confetti;
+            ps.settings().space = engine::ParticleSystem::Space::World;
+            ps.settings().burstCount = 60;
+            ps.settings().lifetime = 2.0f;
+            ps.settings().speed = 5.0f;
+            ps.settings().size = 0.12f;
+            ps.settings().palette = {{0.23f, 0.48f, 0.84f, 1}, {0.95f, 0.76f, 0.19f, 1}, {0.88f, 0.28f, 0.24f, 1},
+                                     {0.35f, 0.72f, 0.36f, 1}};
+            root.destroy(3.0f);
+            return root;
+        });
+    }
+}
+
+// ------------------------------------------------------------ camera
+
+engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fieldOfView = 40.0f) {
+    Object& cameraObject = scene.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.addComponent<engine::Camera>();
+    cameraObject.addComponent<engine::CameraBrain>();
+    auto& group = scene.createObject("TargetGroup").addComponent<engine::CameraTargetGroup>();
+    Object& rig = scene.createObject("CM vcam");
+    auto& vcam = rig.addComponent<engine::VirtualCamera>();
+    vcam.setTargetGroup(&group);
+    vcam.setFieldOfView(fieldOfView);
+    vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
+    rig.addComponent<engine::CameraFollow>().setFollowOffset(followOffset);
+    return group;
+}
+
+// ------------------------------------------------------------ interface
+
+constexpr Color kInk{0.16f, 0.2f, 0.18f, 1.0f};
+constexpr Color kCard{0.98f, 0.96f, 0.9f, 0.94f};
+constexpr Color kOrangeButton{0.93f, 0.55f, 0.2f, 1.0f};
+
+struct Ui {
+    Scene& scene;
+
+    Object& Element(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size) {
+        Object& o = scene.createObject(name, &parent);
+        auto& r = o.addComponent<engine::RectTransform>();
+        r.setAnchor({0.0f, 0.0f});
+        r.setPivot({0.5f, 0.5f});
+        r.setAnchoredPosition(center);
+        r.setSizeDelta(size);
+        return o;
+    }
+    engine::CanvasGroup& Panel(const std::string& name, Object& parent) {
+        Object& o = scene.createObject(name, &parent);
+        auto& r = o.addComponent<engine::RectTransform>();
+        r.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        r.setSizeDelta({0.0f, 0.0f});
+        return o.addComponent<engine::CanvasGroup>();
+    }
+    engine::Text& Label(const std::string& name, Object& parent, const std::string& text, float size, glm::vec2 center,
+                        glm::vec2 box, Color color = kInk) {
+        auto& t = Element(name, parent, center, box).addComponent<engine::Text>();
+        t.setText(text);
+        t.setFontSize(size);
+        t.setColor(color);
+        return t;
+    }
+    engine::Image& Box(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size, Color color) {
+        auto& image = Element(name, parent, center, size).addComponent<engine::Image>();
+        image.setColor(color);
+        return image;
+    }
+    engine::Button& MakeButton(const std::string& name, Object& parent, const std::string& text, glm::vec2 center,
+                               glm::vec2 size, Color color) {
+        Object& o = Box(name, parent, center, size, color).object();
+        auto& button = o.addComponent<engine::Button>();
+        Label(name + "Label", o, text, 36.0f, size * 0.5f, size, {1, 1, 1, 1});
+        return button;
+    }
+};
+
+// The on-screen stick, bottom left: a base and a knob that follows the finger.
+void Stick(Ui& ui, Object& canvas) {
+    Object& base = ui.Box("Stick", canvas, {150.0f, 1110.0f}, {240.0f, 240.0f}, {1, 1, 1, 0.25f}).object();
+    Object& knob = ui.Box("Knob", base, {120.0f, 120.0f}, {100.0f, 100.0f}, {1, 1, 1, 0.6f}).object();
+    auto& knobRect = *knob.getComponent<engine::RectTransform>();
+    // Laid out from the base's centre, so the stick can move it by the offset alone.
+    knobRect.setAnchor({0.5f, 0.5f});
+    knobRect.setAnchoredPosition({0.0f, 0.0f});
+    base.addComponent<engine::OnScreenStick>().knob = &knobRect;
+}
+
+struct CanvasText {
+    std::string title;
+    std::string hint;
+    std::string win;
+    std::string fail;
+};
+
+// The screen canvas. With a level flow it has the menu, game and end panels;
+// without one a title card and the hint only.
+void Canvas(Scene& scene, const CanvasText& text, bool levelFlow, bool stick) {
+    Ui ui{scene};
+    Object& root = scene.createObject("Canvas");
+    root.addComponent<engine::Canvas>();
+    auto& canvas = root.addComponent<UICanvas>();
+
+    engine::CanvasGroup& menu = ui.Panel("Menu", root);
+    ui.Box("Card", menu.object(), {360.0f, 120.0f}, {640.0f, 170.0f}, kCard);
+    ui.Label("Title", menu.object(), text.title, 52.0f, {360.0f, 90.0f}, {600.0f, 70.0f});
+    ui.Label("Hint", menu.object(), text.hint, 28.0f, {360.0f, 160.0f}, {620.0f, 40.0f});
+    canvas.Menu = &menu;
+
+    engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
+    ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 480.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1})
+        .setShadow(true);
+    canvas.Amazing = &amazing;
+
+    if (levelFlow) {
+        engine::CanvasGroup& game = ui.Panel("Game", root);
+        ui.Box("TimerCard", game.object(), {360.0f, 45.0f}, {300.0f, 56.0f}, kCard);
+        canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 45.0f}, {300.0f, 40.0f});
+        canvas.Game = &game;
+
+        engine::CanvasGroup& end = ui.Panel("End", root);
+        ui.Box("Card", end.object(), {360.0f, 560.0f}, {620.0f, 460.0f}, kCard);
+        engine::CanvasGroup& success = ui.Panel("Success", end.object());
+        ui.Label("Title", success.object(), text.win, 52.0f, {360.0f, 430.0f}, {600.0f, 70.0f});
+        engine::CanvasGroup& fail = ui.Panel("Fail", end.object());
+        ui.Label("Title", fail.object(), text.fail, 52.0f, {360.0f, 430.0f}, {600.0f, 70.0f});
+        canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 640.0f}, {320.0f, 100.0f}, kOrangeButton);
+        canvas.End = &end;
+        canvas.Fail = &fail;
+        canvas.Success = &success;
+    }
+    if (stick) Stick(ui, root);
+}
+
+// Every prototype scene: flags back to idle (they outlive scene loads), the
+// shared effects, and the snapshot section for scripted play.
+void Common(Scene& scene) {
+    GameBase::ResetGame();
+    RegisterAssets(scene.engine().resources());
+    scene.createObject("PhysicsSnapshot").addComponent<PhysicsSnapshot>();
+}
+
+// A little life around the levels: drifting clouds, a bobbing and spinning
+// marker, a lamp that follows the path puzzle's clock, a chirp, an idle pose.
+void Decorations(Scene& scene, glm::vec3 around, glm::vec3 lampAt) {
+    for (int i = 0; i < 3; ++i) {
+        Object& cloud = Mesh(scene, nullptr, "Cloud" + std::to_string(i), MeshKind::Sphere,
+                             around + glm::vec3(-8.0f + 6.0f * float(i), 9.0f + float(i % 2), 10.0f + 3.0f * float(i)),
+                             {2.6f, 0.9f, 1.4f}, Colors().white)
+                              .object();
+        cloud.addComponent<Movement>().movementVector = {0.25f + 0.1f * float(i), 0.0f, 0.0f};
+        cloud.addComponent<MoveUpDown>().Speed = 0.8f + 0.3f * float(i);
+    }
+    Object& lamp = Mesh(scene, nullptr, "Lamp", MeshKind::Sphere, lampAt + glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(0.5f),
+                        Colors().gold)
+                       .object();
+    auto& colour = lamp.addComponent<ColorByTimeSpeed>();
+    colour.Active = Colors().gold;
+    colour.Stopped = Colors().dark;
+    Object& post = Mesh(scene, nullptr, "LampPost", MeshKind::Cylinder, lampAt + glm::vec3(0.0f, 1.4f, 0.0f),
+                        {0.12f, 2.8f, 0.12f}, Colors().dark)
+                       .object();
+    // The lamp rides on its post (moved with it if the post is moved).
+    auto& follow = post.addComponent<DUpdatePosition>();
+    follow.Target = &lamp;
+    follow.UseOffset = true;
+    Object& bird = scene.createObject("Bird");
+    bird.transform().setPosition(around + glm::vec3(3.0f, 5.0f, 8.0f));
+    bird.addComponent<engine::AudioSource>();
+    bird.addComponent<RandomAudio>().Sources = {Tone("Chirp1", 1800.0f, 2400.0f, 0.12f), Tone("Chirp2", 2200.0f, 1600.0f, 0.1f)};
+    bird.addComponent<engine::Animator>();
+    bird.addComponent<AnimatorState>().State = "Idle";
+}
+
+// ------------------------------------------------------------ ball
+
+// A column of stone whose top is at `top`.
+Object& Step(Scene& scene, const std::string& name, int x, int z, float top, MaterialPtr material) {
+    const float bottom = -3.0f;
+    return Block(scene, name, {float(x), (top + bottom) * 0.5f, float(z)}, {1.0f, top - bottom, 1.0f}, std::move(material));
+}
+
+}  // namespace
+
+void BuildBallScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    // The stairs: forward (+z) and right (+x) hops climb one step each.
+    Step(scene, "Start", 0, 0, 0.0f, c.grass);
+    Step(scene, "Back", 0, -1, 0.0f, c.stone);
+    Step(scene, "Step1", 0, 1, 1.0f, c.stone);
+    Step(scene, "Step2", 1, 1, 2.0f, c.stoneDark);
+    Step(scene, "Step3", 1, 2, 3.0f, c.stone);
+    Object& goal = Step(scene, "Goal", 2, 2, 4.0f, c.gold);
+    // A low wall between the start and the back step: it blocks only while the bouncing ball is low.
+    Block(scene, "LowWall", {0.0f, 0.6f, -0.5f}, {1.0f, 1.2f, 0.1f}, c.wood);
+
+    Object& ballObject = scene.createObject("Ball");
+    ballObject.setLayer(engine::Layers::IgnoreRaycast);  // the wall test must not meet the ball itself
+    ballObject.transform().setPosition({0.0f, 0.4f, 0.0f});
+    ballObject.addComponent<engine::SphereCollider>().setRadius(0.4f);
+    auto& body = ballObject.addComponent<engine::Rigidbody>();
+    body.setFreezeRotation(true);
+    Object& model = Mesh(scene, &ballObject, "Model", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.8f), c.red).object();
+    model.setLayer(engine::Layers::IgnoreRaycast);
+    Object& fx = scene.createObject("FX", &ballObject);
+    fx.transform().setLocalPosition({0.0f, -0.35f, 0.0f});
+    auto& dust = fx.addComponent<engine::ParticleSystem>();
+    dust.settings().kind = engine::ParticleSystem::Kind::Sparkle;
+    dust.settings().burstCount = 8;
+    dust.settings().lifetime = 0.5f;
+    dust.settings().speed = 1.0f;
+    dust.settings().size = 0.08f;
+
+    engine::CameraTargetGroup& group = Camera(scene, {-6.0f, 7.0f, -6.0f});
+    group.addMember(ballObject, 1.0f, 3.5f);
+
+    auto& ball = ballObject.addComponent<Ball>();
+    ball.Model = &model;
+    ball.FX = &dust;
+
+    auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
+    level.Player = &ballObject;
+    level.Goal = &goal;
+    Canvas(scene, {"HOPPING BALL", "Push the stick diagonally to hop up the stairs", "TOP REACHED!", "FELL OFF"}, true, true);
+    Decorations(scene, {0.0f, 0.0f, 0.0f}, {-3.0f, 0.0f, 4.0f});
+}
+
+
+namespace {
+
+// A coin floating over the path: a spinning, bobbing gold disc in a trigger.
+void MakeCoin(Scene& scene, const std::string& name, glm::vec3 at) {
+    Object& coin = scene.createObject(name);
+    coin.transform().setPosition(at);
+    coin.addComponent<engine::SphereCollider>().setRadius(0.45f);
+    auto& audio = coin.addComponent<engine::AudioSource>();
+    audio.setClip(Tone("CoinSound", 990.0f, 1480.0f, 0.15f));
+    Object& body = Mesh(scene, &coin, "Body", MeshKind::Cylinder, {0, 0, 0}, {0.6f, 0.08f, 0.6f}, Colors().gold).object();
+    body.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& spin = coin.addComponent<Rotate>();
+    spin.eulerAngles = {0.0f, 120.0f, 0.0f};
+    coin.addComponent<MoveUpDown>().Height = 0.15f;
+    coin.addComponent<Coin>().Body = &body;
+}
+
+// A floor button: a trigger with a "Body" child that sinks when pressed.
+LiftButton& MakeButton(Scene& scene, const std::string& name, glm::vec3 at) {
+    Object& button = scene.createObject(name);
+    button.transform().setPosition(at);
+    button.addComponent<engine::BoxCollider>().setSize({1.2f, 2.0f, 1.2f});  // tall: a bouncing player passes through it
+    Mesh(scene, &button, "Body", MeshKind::Cylinder, {0, 0.0f, 0}, {1.0f, 0.2f, 1.0f}, Colors().red);
+    return button.addComponent<LiftButton>();
+}
+
+}  // namespace
+
+void BuildJumperScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    // The path runs along +z: a start floor, a ramp up, an upper floor with the finish.
+    Block(scene, "Floor", {0.0f, -0.5f, 4.0f}, {4.0f, 1.0f, 14.0f}, c.grass, "Wall");
+    Object& ramp = Block(scene, "Ramp", {0.0f, 0.45f, 12.9f}, {4.0f, 1.0f, 4.3f}, c.stone, "Wall");
+    ramp.transform().setEulerAngles({-14.0f, 0.0f, 0.0f});
+    Block(scene, "Upper", {0.0f, 0.5f, 19.0f}, {4.0f, 1.0f, 8.0f}, c.grass, "Wall");
+    // Side walls along the lower floor: mostly sideways contacts, no bounce.
+    Block(scene, "WallLeft", {-2.2f, 0.5f, 4.0f}, {0.4f, 1.0f, 6.0f}, c.wood, "Wall");
+
+    // The jumper.
+    Object& player = scene.createObject("Jumper");
+    player.transform().setPosition({0.0f, 1.0f, -1.5f});
+    player.addComponent<engine::SphereCollider>().setRadius(0.4f);
+    auto& body = player.addComponent<engine::Rigidbody>();
+    body.setFreezeRotation(true);
+    auto& bounce = player.addComponent<engine::AudioSource>();
+    bounce.setClip(Tone("Bounce", 320.0f, 520.0f, 0.12f));
+    Object& container = scene.createObject("Container", &player);
+    Object& model = scene.createObject("Model", &container);
+    model.transform().setLocalScale({0.5f, 0.9f, 0.5f});
+    Mesh(scene, &model, "Shape", MeshKind::Sphere, {0, 0, 0}, {1.6f, 0.9f, 1.6f}, c.blue);
+    Mesh(scene, &container, "Nose", MeshKind::Sphere, {0, 0.05f, 0.35f}, glm::vec3(0.18f), c.white);
+    Object& target = scene.createObject("CameraPoint");
+    target.transform().setPosition({0.0f, 0.0f, -1.5f});
+
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 6.0f, -7.0f});
+    group.addMember(target, 1.0f, 4.0f);
+    auto& jumper = player.addComponent<Jumper>();
+    jumper.Move = 3.0f;
+    jumper.Target = &target;
+    jumper.Container = &container;
+    jumper.Model = &model;
+
+    for (int i = 0; i < 3; ++i) MakeCoin(scene, "Coin" + std::to_string(i), {0.0f, 1.0f, 3.0f + 3.0f * float(i)});
+
+    // A jump pad on the upper floor.
+    Object& pad = Block(scene, "JumpPad", {0.0f, 1.05f, 17.0f}, {1.6f, 0.1f, 1.6f}, c.pink);
+    pad.getComponent<engine::BoxCollider>()->setSize({1.0f, 6.0f, 1.0f});
+    pad.addComponent<JumpArea>().Power = 250.0f;
+
+    // A button on the path raises a lift beside it (not automatic).
+    Object& liftObject = Block(scene, "Lift", {3.2f, -0.2f, 4.0f}, {2.0f, 0.4f, 2.0f}, c.stoneDark, "Wall");
+    auto& lift = liftObject.addComponent<Lift>();
+    lift.Auto = false;
+    MakeButton(scene, "LiftButton", {0.0f, 0.05f, 1.0f}).Target = &lift;
+
+    // An automatic ledge and a rotating bar out to the side, and a list that
+    // gathers a second group of movers without starting them.
+    Object& ledgeObject = Block(scene, "Ledge", {-3.6f, 0.3f, 10.0f}, {2.0f, 0.4f, 2.0f}, c.wood, "Wall");
+    ledgeObject.addComponent<Ledge>().Move = {0.0f, 0.0f, 4.0f};
+    Object& bar = Block(scene, "Bar", {3.6f, 1.5f, 18.0f}, {3.0f, 0.3f, 0.3f}, c.red);
+    bar.addComponent<Rotator>().Rotate = {0.0f, 90.0f, 0.0f};
+    Object& gates = scene.createObject("Gates");
+    gates.addComponent<ActorList>().Auto = true;
+    Object& gateLift = Block(scene, "GateLift", {-3.2f, 0.0f, 19.0f}, {1.5f, 0.3f, 1.5f}, c.stone, "Wall", &gates);
+    gateLift.addComponent<Lift>().Auto = false;
+
+    Object& finish = scene.createObject("FinishLine");
+    finish.transform().setPosition({0.0f, 2.0f, 21.5f});
+    auto& trigger = finish.addComponent<engine::BoxCollider>();
+    trigger.setSize({4.0f, 3.0f, 0.6f});
+    trigger.setIsTrigger(true);
+    finish.addComponent<Finish>();
+    Mesh(scene, &finish, "PostLeft", MeshKind::Cylinder, {-2.0f, 0.0f, 0.0f}, {0.2f, 3.0f, 0.2f}, c.white);
+    Mesh(scene, &finish, "PostRight", MeshKind::Cylinder, {2.0f, 0.0f, 0.0f}, {0.2f, 3.0f, 0.2f}, c.white);
+    Mesh(scene, &finish, "Banner", MeshKind::Box, {0.0f, 1.4f, 0.0f}, {4.2f, 0.5f, 0.1f}, c.green);
+
+    scene.createObject("Level").addComponent<PhysicsLevel>();
+    Canvas(scene, {"JUMPER", "Steer with the stick to the finish", "FINISHED!", "FELL OFF"}, true, true);
+    Decorations(scene, {0.0f, 0.0f, 6.0f}, {-3.0f, 0.0f, 10.0f});
+}
+
+// ------------------------------------------------------------ boats
+
+void BuildBoatsScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    // The lake: a water volume whose surface is at y = 0.
+    Object& lake = scene.createObject("Lake");
+    lake.transform().setPosition({0.0f, -2.0f, 1.0f});
+    lake.addComponent<engine::BoxCollider>().setSize({20.0f, 4.0f, 16.0f});
+    lake.addComponent<WaterBody>().surfaceLevel = 2.0f;
+    Mesh(scene, &lake, "Surface", MeshKind::Box, {0.0f, 1.95f, 0.0f}, {20.0f, 0.1f, 16.0f}, c.water);
+    Block(scene, "LakeBed", {0.0f, -4.5f, 1.0f}, {20.0f, 1.0f, 16.0f}, c.stoneDark);
+    Block(scene, "Shore", {0.0f, -1.0f, 13.0f}, {20.0f, 1.0f, 8.0f}, c.grass);
+    // The hill the river comes down.
+    Object& hill = Block(scene, "Hill", {-5.0f, 0.2f, 14.5f}, {10.0f, 1.0f, 5.0f}, c.grass);
+    hill.transform().setEulerAngles({0.0f, 0.0f, -12.0f});
+
+    // The river, running down into the lake.
+    Object& riverObject = scene.createObject("River");
+    auto& river = riverObject.addComponent<engine::Spline>();
+    river.setPoints({{-9.0f, 2.2f, 14.0f}, {-5.0f, 1.5f, 13.5f}, {-1.0f, 0.7f, 12.0f}, {1.5f, 0.2f, 9.0f}, {2.5f, 0.0f, 5.0f}});
+    auto& riverLine = riverObject.addComponent<engine::LineRenderer>();
+    riverLine.setWidth(1.6f);
+    riverLine.setColor({0.3f, 0.6f, 0.9f, 1.0f});
+    std::vector<glm::vec3> bed = river.samples();
+    for (glm::vec3& p : bed) p.y -= 0.05f;
+    riverLine.setPoints(bed);
+
+    // The steerable boat drifts down the river.
+    Object& boat = scene.createObject("Boat");
+    boat.setTag("Player");
+    boat.transform().setPosition(river.evaluate(0.04f).position + glm::vec3(0.0f, -0.2f, 0.0f));
+    boat.addComponent<engine::BoxCollider>().setSize({0.8f, 0.4f, 1.4f});
+    auto& boatBody = boat.addComponent<engine::Rigidbody>();
+    boatBody.setMass(5.0f);
+    boatBody.setDrag(0.8f);
+    Mesh(scene, &boat, "Hull", MeshKind::RoundedBox, {0, 0, 0}, {0.8f, 0.4f, 1.4f}, c.wood);
+    Mesh(scene, &boat, "Sail", MeshKind::Box, {0, 0.6f, 0}, {0.05f, 0.8f, 0.6f}, c.white);
+    auto& projector = boat.addComponent<engine::SplineProjector>();
+    projector.spline = &river;
+    auto& float1 = boat.addComponent<Buoyancy>();
+    float1.UnderControl = true;
+    float1.buoyantForce = 20.0f;
+    float1.offsetY = -0.4f;  // rides high enough to show its hull
+
+    // A crate dropped into the lake finds its depth.
+    Object& crate = scene.createObject("Crate");
+    crate.transform().setPosition({-4.0f, 1.5f, -2.0f});
+    crate.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.8f));
+    auto& crateBody = crate.addComponent<engine::Rigidbody>();
+    crateBody.setDrag(0.8f);
+    crateBody.setAngularDrag(0.5f);
+    Mesh(scene, &crate, "Box", MeshKind::Box, {0, 0, 0}, glm::vec3(0.8f), c.wood);
+    auto& crateFloat = crate.addComponent<Buoyancy>();
+    crateFloat.buoyantForce = 20.0f;
+    crateFloat.offsetY = -0.3f;
+
+    // The ship: one body, two floats with engines.
+    Object& shipObject = scene.createObject("Ship");
+    shipObject.transform().setPosition({-2.0f, 0.0f, -3.0f});
+    auto& shipBody = shipObject.addComponent<engine::Rigidbody>();
+    shipBody.setMass(4.0f);
+    shipBody.setDrag(0.3f);
+    shipBody.setAngularDrag(0.6f);
+    Mesh(scene, &shipObject, "Deck", MeshKind::RoundedBox, {0, 0.2f, 0}, {1.4f, 0.4f, 3.0f}, c.red);
+    Mesh(scene, &shipObject, "Cabin", MeshKind::Box, {0, 0.6f, -0.4f}, {0.9f, 0.5f, 1.0f}, c.white);
+    auto& ship = shipObject.addComponent<Ship>();
+    Buoyancy2* floats[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        Object& f = scene.createObject(i == 0 ? "FloatFront" : "FloatBack", &shipObject);
+        f.transform().setLocalPosition({0.0f, 0.0f, i == 0 ? 1.0f : -1.0f});
+        f.addComponent<engine::BoxCollider>().setSize({1.4f, 0.5f, 1.0f});
+        auto& b = f.addComponent<Buoyancy2>();
+        b.buoyantForce = 10.0f;
+        b.offsetY = -0.45f;
+        b.SetEnginePower(6.0f);
+        floats[i] = &b;
+    }
+    ship.Eng1 = floats[0];
+    ship.Eng2 = floats[1];
+
+    // The quay, with a button where the river meets the lake: the boat starts the ship.
+    Block(scene, "Quay", {5.5f, 0.0f, 3.0f}, {3.0f, 0.6f, 3.0f}, c.stone);
+    auto& button = MakeButton(scene, "ShipButton", {3.0f, 0.1f, 3.0f});
+    button.Target = &ship;
+    button.getComponent<engine::BoxCollider>()->setSize({2.0f, 1.4f, 2.0f});
+
+    Object& buoy = Mesh(scene, nullptr, "Buoy", MeshKind::Sphere, {5.0f, 0.1f, -4.0f}, glm::vec3(0.5f), c.gold).object();
+    buoy.addComponent<MoveUpDown>().Height = 0.1f;
+
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 12.0f, -10.0f});
+    group.addMember(lake, 1.0f, 10.0f);
+    Canvas(scene, {"BOATS", "The river carries the boat; steer with the stick", "", ""}, false, true);
+    Decorations(scene, {0.0f, 0.0f, 8.0f}, {-2.0f, -0.5f, 12.0f});
+}
+
+// ------------------------------------------------------------ pendulum
+
+void BuildPendulumScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    Block(scene, "Ground", {0.0f, -0.5f, 0.0f}, {12.0f, 1.0f, 6.0f}, c.grass);
+    Mesh(scene, nullptr, "Beam", MeshKind::Box, {0.0f, 4.6f, 0.0f}, {7.0f, 0.25f, 0.4f}, c.wood);
+    Mesh(scene, nullptr, "PostLeft", MeshKind::Box, {-3.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
+    Mesh(scene, nullptr, "PostRight", MeshKind::Box, {3.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
+    struct Setup {
+        const char* name;
+        float x;
+        glm::vec3 bobOffset;
+        MaterialPtr material;
+        bool draggable;
+    };
+    const Setup setups[] = {
+        {"PendulumLeft", -2.2f, {0.9f, -2.3f, 0.0f}, c.blue, false},
+        {"PendulumMiddle", 0.0f, {-1.6f, -2.0f, 0.0f}, c.red, true},
+        {"PendulumRight", 2.2f, {0.0f, -1.6f, 0.0f}, c.gold, false},
+    };
+    for (const Setup& s : setups) {
+        Object& root = scene.createObject(s.name);
+        Object& pivot = Mesh(scene, nullptr, std::string(s.name) + "Pivot", MeshKind::Sphere, {s.x, 4.45f, 0.0f},
+                             glm::vec3(s.draggable ? 0.35f : 0.2f), s.draggable ? c.pink : c.dark)
+                            .object();
+        Object& bob = Mesh(scene, nullptr, std::string(s.name) + "Bob", MeshKind::Sphere,
+                           glm::vec3(s.x, 4.45f, 0.0f) + s.bobOffset, glm::vec3(0.5f), s.material)
+                          .object();
+        auto& rope = root.addComponent<engine::LineRenderer>();
+        rope.setWidth(0.05f);
+        rope.setColor({0.25f, 0.2f, 0.15f, 1.0f});
+        auto& pendulum = root.addComponent<Pendulum>();
+        pendulum.Pivot = &pivot;
+        pendulum.Bob = &bob;
+        pendulum.Line = &rope;
+        if (s.draggable) pivot.addComponent<PivotDrag>();
+    }
+    Object& focus = scene.createObject("Focus");
+    focus.transform().setPosition({0.0f, 2.4f, 0.0f});
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 1.5f, -10.0f});
+    group.addMember(focus, 1.0f, 4.2f);
+    Canvas(scene, {"PENDULUMS", "Drag the pink pivot to swing the red one", "", ""}, false, false);
+    Decorations(scene, {0.0f, 0.0f, 4.0f}, {5.2f, 0.0f, 1.5f});
+}
+
+// ------------------------------------------------------------ paint
+
+void BuildPaintScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    Block(scene, "Floor", {0.0f, -0.5f, 3.0f}, {12.0f, 1.0f, 14.0f}, c.white);
+    Block(scene, "BackWall", {0.0f, 2.0f, 9.0f}, {12.0f, 4.0f, 0.5f}, c.white);
+    Block(scene, "Crate", {-2.5f, 0.6f, 4.0f}, {1.2f, 1.2f, 1.2f}, c.stone);
+    Block(scene, "Pillar", {2.5f, 1.0f, 5.0f}, {0.8f, 2.0f, 0.8f}, c.stoneDark);
+    Object& spinner = Block(scene, "Spinner", {0.0f, 0.5f, 6.5f}, {2.5f, 1.0f, 0.4f}, c.stone);
+    auto& spin = spinner.addComponent<Rotate>();
+    spin.eulerAngles = {0.0f, 20.0f, 0.0f};
+
+    auto& resources = scene.engine().resources();
+    if (!resources.contains("Paint/Decal")) {
+        resources.addTemplate("Paint/Decal", [](Scene& s) -> Object& {
+            Object& decal = s.createObject("Decal");
+            decal.setLayer(engine::Layers::IgnoreRaycast);
+            // A flat disc facing the decal's back, a hair off the surface.
+            Object& disc = Mesh(s, &decal, "Disc", MeshKind::Cylinder, {0.0f, 0.0f, -0.02f}, {0.5f, 0.02f, 0.5f},
+                                Colors().pink).object();
+            disc.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            disc.setLayer(engine::Layers::IgnoreRaycast);
+            return decal;
+        });
+        resources.addTemplate("Paint/Ball", [](Scene& s) -> Object& {
+            Object& ball = s.createObject("PaintBall");
+            ball.setLayer(engine::Layers::IgnoreRaycast);
+            ball.addComponent<engine::SphereCollider>().setRadius(0.18f);
+            ball.addComponent<engine::Rigidbody>().setMass(0.2f);
+            Mesh(s, &ball, "Shape", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.36f), Colors().pink).object().setLayer(
+                engine::Layers::IgnoreRaycast);
+            ball.addComponent<PaintBall>();
+            return ball;
+        });
+    }
+    Object& painterObject = scene.createObject("Painter");
+    auto& painter = painterObject.addComponent<PainterScript>();
+    painter.PaintPrefab = resources.load<engine::ObjectTemplate>("Paint/Decal");
+
+    Object& thrower = scene.createObject("Thrower");
+    thrower.transform().setPosition({0.0f, 1.0f, -2.5f});
+    Mesh(scene, &thrower, "Hand", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.3f), c.pink).object().setLayer(
+        engine::Layers::IgnoreRaycast);
+    Object& preview = scene.createObject("Trajectory");
+    auto& line = preview.addComponent<engine::LineRenderer>();
+    line.setWidth(0.06f);
+    line.setColor({0.95f, 0.4f, 0.6f, 1.0f});
+    Object& end = Mesh(scene, nullptr, "TrajectoryEnd", MeshKind::Cylinder, {0.0f, -5.0f, 0.0f}, {0.4f, 0.03f, 0.4f},
+                       c.dark).object();
+    end.setLayer(engine::Layers::IgnoreRaycast);
+    auto& trajectory = preview.addComponent<BallisticTrajectoryRenderer>();
+    trajectory.line = &line;
+    trajectory.End = &end;
+    trajectory.maxCurveLength = 14.0f;
+    auto& throws = thrower.addComponent<PaintThrower>();
+    throws.Trajectory = &trajectory;
+    throws.BallPrefab = resources.load<engine::ObjectTemplate>("Paint/Ball");
+
+    Object& focus = scene.createObject("Focus");
+    focus.transform().setPosition({0.0f, 0.5f, 3.0f});
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 7.0f, -9.0f});
+    group.addMember(focus, 1.0f, 5.5f);
+    Canvas(scene, {"PAINT", "Drag to aim, let go to throw", "", ""}, false, false);
+    Decorations(scene, {0.0f, 0.0f, 6.0f}, {-4.5f, 0.0f, 7.5f});
+}
+
+void RegisterPhysicsScenes(engine::Engine& engine) {
+    engine.registerScene(kBallScene, BuildBallScene);
+    engine.registerScene(kJumperScene, BuildJumperScene);
+    engine.registerScene(kBoatsScene, BuildBoatsScene);
+    engine.registerScene(kPendulumScene, BuildPendulumScene);
+    engine.registerScene(kPaintScene, BuildPaintScene);
+}
