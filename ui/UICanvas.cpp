@@ -54,7 +54,7 @@ void UICanvas::onCreate() {
     if (engine::Button* b = Debug.get()) _onDebug = b->clicked.subscribe([this] { OnDebug(); });
     if (engine::Button* b = Retry.get()) _onRetry = b->clicked.subscribe([this] { OnRetry(); });
     if (engine::Button* b = Next.get()) _onNext = b->clicked.subscribe([this] { OnNext(); });
-    if (engine::Button* b = Continue.get()) _onContinue = b->clicked.subscribe([this] { OnNext(); });
+    if (engine::Button* b = Continue.get()) _onContinue = b->clicked.subscribe([this] { OnContinue(); });
 }
 
 void UICanvas::onStart() {
@@ -196,6 +196,13 @@ void UICanvas::OnDebug() {
 
 void UICanvas::OnNext() {
     GameOptions::Level(GameOptions::Level() + 1);
+    GameBase::LoadLevel();
+    GameBase::LightImpact();
+}
+
+// After an endless run: back to the garden day the player was on. The day
+// is not advanced, since the player never played the next one.
+void UICanvas::OnContinue() {
     GameBase::LoadLevel();
     GameBase::LightImpact();
 }

@@ -85,4 +85,13 @@ TEST_F(PausePlayTest, RestartGivesAFreshLevelAndHomeReachesTheModes) {
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(PausePlayTest, ContinueAfterAnEndlessRunKeepsTheStoredDay) {
+    boot(2, 5, true);
+    const AutoPlayer::LevelResult run1 = AutoPlayer(*automation).playLevel();
+    ASSERT_TRUE(run1.finished);
+    run("step 1.5");
+    ASSERT_TRUE(Names(state()).count("Continue"));
+    pressForFreshLevel("Continue", 2);
+}
+
 }  // namespace

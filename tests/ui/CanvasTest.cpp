@@ -229,6 +229,21 @@ TEST_F(CanvasTest, VibrateSwitchStoresRelabelsAndBuzzesSoftlyOnlyWhenTurnedOn) {
     }
 }
 
+TEST_F(CanvasTest, ContinueAfterAnEndlessRunReturnsToTheSameGardenDay) {
+    start(3, true);
+    GameBase::StartGame();
+    run(1.0f);
+    GameBase::EndGame(true, 40);
+    run(1.2f);
+    ASSERT_TRUE(shown(canvas().EndScore.get()));
+    tap(*canvas().Continue);
+    engine.step(kFrame);
+    EXPECT_EQ(engine.activeSceneName(), kCropScene);
+    EXPECT_EQ(GameOptions::Level(), 3);
+    EXPECT_EQ(store.getInt("Level"), 3);
+    EXPECT_EQ(canvas().Level->text(), "LEVEL 4");
+}
+
 TEST_F(CanvasTest, NextStoresTheNextDayAndReloadsThePuzzle) {
     start(4);
     const std::size_t haptics = this->haptics.played.size();
