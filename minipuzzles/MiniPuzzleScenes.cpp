@@ -143,8 +143,8 @@ constexpr std::array<SourceKind, 5> kSources{{
 }};
 
 constexpr float kRowGap = 3.0f;
-constexpr float kTargetX = -2.1f;
-constexpr float kFirstSourceX = -0.75f;
+constexpr float kTargetX = -2.0f;
+constexpr float kFirstSourceX = -0.65f;
 constexpr float kSourceGap = 0.88f;
 
 // The target's panel: goal swatch, closeness bar, mix swatch and percentage,
@@ -156,19 +156,19 @@ void TowerPanel(Scene& scene, Object& tower, Tower& t) {
     panel.transform().setLocalPosition({0.0f, 1.45f, 0.0f});
     panel.transform().setLocalScale(glm::vec3(0.01f));
     panel.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
-    panel.addComponent<engine::RectTransform>().setSizeDelta({160.0f, 100.0f});
+    panel.addComponent<engine::RectTransform>().setSizeDelta({170.0f, 100.0f});
     auto& group = panel.addComponent<engine::CanvasGroup>();
     panel.addComponent<UIBillboard>();
     panel.addComponent<UIWorldSpaceOverlay>();
     panel.addComponent<SetLayerRecursive>();
-    ui.Box("Back", panel, {80.0f, 50.0f}, {160.0f, 100.0f}, kCard, "round");
-    t.TargetColor = &ui.Box("Goal", panel, {27.0f, 34.0f}, {38.0f, 38.0f}, {1, 1, 1, 1}, "circle");
-    ui.Label("GoalLabel", panel, "goal", 15.0f, {27.0f, 65.0f}, {50.0f, 18.0f});
-    t.Progress = &ui.Label("Progress", panel, "0%", 30.0f, {80.0f, 36.0f}, {70.0f, 40.0f});
-    t.ResultColor = &ui.Box("Mix", panel, {133.0f, 34.0f}, {38.0f, 38.0f}, {1, 1, 1, 0}, "circle");
-    ui.Label("MixLabel", panel, "mix", 15.0f, {133.0f, 65.0f}, {50.0f, 18.0f});
-    ui.Box("Bar", panel, {80.0f, 86.0f}, {140.0f, 12.0f}, {0.8f, 0.78f, 0.72f, 1}, "round");
-    engine::Image& fill = ui.Box("Mask", panel, {80.0f, 86.0f}, {140.0f, 12.0f}, kGreenButton, "round");
+    ui.Box("Back", panel, {85.0f, 50.0f}, {170.0f, 100.0f}, kCard, "round");
+    t.TargetColor = &ui.Box("Goal", panel, {24.0f, 34.0f}, {34.0f, 34.0f}, {1, 1, 1, 1}, "circle");
+    ui.Label("GoalLabel", panel, "goal", 15.0f, {24.0f, 64.0f}, {46.0f, 18.0f});
+    t.Progress = &ui.Label("Progress", panel, "0%", 27.0f, {85.0f, 36.0f}, {90.0f, 40.0f});
+    t.ResultColor = &ui.Box("Mix", panel, {146.0f, 34.0f}, {34.0f, 34.0f}, {1, 1, 1, 0}, "circle");
+    ui.Label("MixLabel", panel, "mix", 15.0f, {146.0f, 64.0f}, {46.0f, 18.0f});
+    ui.Box("Bar", panel, {85.0f, 86.0f}, {150.0f, 12.0f}, {0.8f, 0.78f, 0.72f, 1}, "round");
+    engine::Image& fill = ui.Box("Mask", panel, {85.0f, 86.0f}, {150.0f, 12.0f}, kGreenButton, "round");
     fill.setType(engine::Image::Type::Filled);
     fill.setFillMethod(engine::Image::FillMethod::Horizontal);
     t.Mask = &fill;
@@ -207,7 +207,7 @@ void RegisterMiniPuzzleAssets(engine::Resources& resources) {
 void BuildTowersScene(Scene& scene) {
     RegisterMiniPuzzleAssets(scene.engine().resources());
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
-    MainCamera(scene, {0.15f, 14.0f, -6.0f}, {0.15f, 0.4f, 0.3f}, 50.0f);
+    MainCamera(scene, {0.2f, 14.0f, -6.0f}, {0.2f, 0.4f, 0.3f}, 50.0f);
     Mesh(scene, nullptr, "Table", MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {8.4f, 1.0f, 10.0f}, Mat("Table", {0.86f, 0.8f, 0.68f, 1}));
 
     Object& root = scene.createObject("Towers");
