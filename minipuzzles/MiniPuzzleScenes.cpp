@@ -307,9 +307,10 @@ void BuildLockScene(Scene& scene) {
     auto steel = Mat("Steel", {0.7f, 0.72f, 0.76f, 1});
     Mesh(scene, nullptr, "Backplate", MeshKind::RoundedBox, {0.0f, 0.0f, 0.75f}, {9.6f, 1.7f, 0.3f}, iron);
     // The shackle: two posts and the bow over them.
-    Mesh(scene, nullptr, "PostLeft", MeshKind::Cylinder, {-2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
-    Mesh(scene, nullptr, "PostRight", MeshKind::Cylinder, {2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
-    Mesh(scene, nullptr, "Bow", MeshKind::Cylinder, {0.0f, 2.6f, 0.75f}, {0.4f, 5.6f, 0.4f}, steel)
+    Object& shackle = scene.createObject("Shackle");
+    Mesh(scene, &shackle, "PostLeft", MeshKind::Cylinder, {-2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
+    Mesh(scene, &shackle, "PostRight", MeshKind::Cylinder, {2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
+    Mesh(scene, &shackle, "Bow", MeshKind::Cylinder, {0.0f, 2.6f, 0.75f}, {0.4f, 5.6f, 0.4f}, steel)
         .object()
         .transform()
         .setLocalEulerAngles({0.0f, 0.0f, 90.0f});
@@ -344,6 +345,7 @@ void BuildLockScene(Scene& scene) {
     auto& game = lock.addComponent<LockGame>();
     game.Check = &check;
     game.Night = &tint;
+    game.Shackle = &shackle;
     game.Again = &ui.MakeButton("PlayAgain", canvas, "Play again", {360.0f, 1000.0f}, {320.0f, 100.0f}, kGreenButton);
 }
 
