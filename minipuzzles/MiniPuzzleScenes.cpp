@@ -29,6 +29,7 @@
 #include "ui/SetLayerRecursive.h"
 #include "ui/UIBillboard.h"
 #include "ui/UICanvas.h"
+#include "ui/UIPauseMenu.h"
 #include "ui/UIWorldSpaceOverlay.h"
 
 namespace {
@@ -233,6 +234,7 @@ void BuildTowersScene(Scene& scene) {
     Object& canvas = ScreenCanvas(scene, "MIX THE COLOURS", "Tap a colour: it flies to the tower of its row");
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     goals.Next = &ui.MakeButton("Next", canvas, "Next", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreenButton);
+    UIPauseMenu::Add(scene);
 }
 
 // ------------------------------------------------------------ lock
@@ -347,6 +349,7 @@ void BuildLockScene(Scene& scene) {
     game.Night = &tint;
     game.Shackle = &shackle;
     game.Again = &ui.MakeButton("PlayAgain", canvas, "Play again", {360.0f, 1000.0f}, {320.0f, 100.0f}, kGreenButton);
+    UIPauseMenu::Add(scene);
 }
 
 void RegisterMiniPuzzleScenes(engine::Engine& engine) {
