@@ -10,6 +10,7 @@
 #include "core/CResources.h"
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
+#include "core/GameSound.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
 #include "garden/Crop.h"
+#include "garden/CropSounds.h"
 #include "garden/Field.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
@@ -223,6 +225,7 @@ void Garden::SetCrops(Crop* l, Crop* r) {
     if (_fieldR) _fieldR->SetCrop(r, false);
     _busy = true;
     _round = 0;
+    GameSound::Play("Place");
     CheckMatchSimple();
 }
 
@@ -275,6 +278,7 @@ bool Garden::CheckMatch(int row, int column) {
     const int n = 1 + CheckFor(row - 1, column, color, _check) + CheckFor(row, column - 1, color, _check) +
                   CheckFor(row + 1, column, color, _check) + CheckFor(row, column + 1, color, _check);
     if (n < 3) return false;
+    GameSound::Play("Match", MatchPitch(n));
 
     for (int r = 0; r < Size; ++r) {
         for (int c = 0; c < Size; ++c) {
@@ -489,6 +493,7 @@ void Garden::DoEndlessMode() {
     } else if (_endlessModeRound == 5) {
         MaxColors += 1;
     }
+    GameSound::Play("RoundUp");
     engine::logInfo("[endless] Round: " + std::to_string(_endlessModeRound) + " / " +
                     std::to_string(_endlessModePopCount));
 }
@@ -523,6 +528,7 @@ void Garden::PlaceBomb(HandBomb* bomb, Field* field) {
         bomb->object().destroy();
         CResources::Instantiate("FX/ConfettiBlast", releasedAt, glm::quat(1, 0, 0, 0), &field->transform());
     }
+    GameSound::Play("Blast");
     DoBomb(field);
     OnFinishStartCheck.raise();
     if (bomb) bomb->ReleaseHandled();

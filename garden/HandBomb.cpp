@@ -1,5 +1,6 @@
 #include "garden/HandBomb.h"
 
+#include "core/GameSound.h"
 #include "engine/input/DragTranslate.h"
 #include "engine/scene/Engine.h"
 #include "engine/input/Selectable.h"
@@ -26,6 +27,7 @@ bool HandBomb::IsHeld() const {
 
 void HandBomb::OnSelect(const engine::Finger& /*finger*/) {
     if (Garden::Busy()) return;
+    GameSound::Play("BombPickUp");
     if (engine::Object* fx = FX.get()) fx->setActive(true);
 }
 

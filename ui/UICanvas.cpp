@@ -5,6 +5,7 @@
 
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
+#include "core/GameSound.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/scene/Engine.h"
@@ -157,6 +158,7 @@ void UICanvas::ShowAmazing() {
         text->setText(_amazingTexts[std::size_t(engine::Engine::current().random().range(0, 13))]);
     }
     Tweens().fadeTo(*amazing, 1.0f, kFade);
+    GameSound::Play("Praise");
     engine::Handle<engine::CanvasGroup> shown(amazing);
     const float hold = engine::Engine::current().random().range(1.0f, 2.0f);
     Tweens().fadeTo(*amazing, 0.0f, kFade).setDelay(hold).onComplete([shown] {

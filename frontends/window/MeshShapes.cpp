@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<std::string_view, kMeshShapeCount> kNames = {
     "Box", "RoundedBox", "Sphere", "Cylinder", "Cone", "Capsule", "Plane",
-    "Disc", "Ring", "Triangle", "Square", "Diamond", "Star", "Cross"};
+    "Disc", "Ring", "Triangle", "Square", "Diamond", "Star", "Cross", "Bead"};
 
 constexpr float kPi = glm::pi<float>();
 
@@ -217,7 +217,7 @@ std::optional<MeshShape> meshShapeFromName(std::string_view name) {
 }
 
 bool isFlat(MeshShape shape) {
-    return shape >= MeshShape::Plane && shape < MeshShape::Count;
+    return shape >= MeshShape::Plane && shape <= MeshShape::Cross;
 }
 
 MeshData buildMesh(MeshShape shape) {
@@ -226,6 +226,7 @@ MeshData buildMesh(MeshShape shape) {
         case MeshShape::Box: addBox(b, glm::vec3(0.5f)); break;
         case MeshShape::RoundedBox: addRoundedBox(b, 0.12f, 8); break;
         case MeshShape::Sphere: addSphere(b, 0.5f, 0.0f, 16, 24); break;
+        case MeshShape::Bead: addSphere(b, 0.5f, 0.0f, 8, 12); break;
         case MeshShape::Capsule: addSphere(b, 0.25f, 0.5f, 16, 24); break;
         case MeshShape::Cylinder: addCylinder(b, 0.5f, 0.5f, 24); break;
         case MeshShape::Cone: addCylinder(b, 0.5f, 0.0f, 24); break;

@@ -35,7 +35,10 @@ namespace frontend {
 class SceneRenderer {
 public:
     static constexpr const char* kDepthTestProperty = "depthTest";
-    static constexpr int kDepthAlways = 8;  // the comparison "always" of the depth modes never..always = 1..8
+    static constexpr int kDepthAlways = 8;
+    // A mesh whose material's "unlit" int is 1 is drawn in its flat colour
+    // (flashes and glows).
+    static constexpr const char* kUnlitProperty = "unlit";  // the comparison "always" of the depth modes never..always = 1..8
 
     // A game-specific view for MeshRenderers whose shapeId names it: adds
     // draws for one renderer at `model` in `color`.

@@ -143,11 +143,14 @@ TEST_F(WidgetsTest, PointsLabelFadesInRisesShrinksAndDestroysItself) {
     EXPECT_EQ(points.Canvas->alpha(), 0.0f);
     points.Show("+3", red);
     EXPECT_EQ(points.Label->text(), "+3");
-    EXPECT_EQ(points.Label->color(), red);
+    EXPECT_EQ(points.Label->color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "white on every crop colour";
+    EXPECT_EQ(points.Label->outline(), engine::Color(0.35f, 0.0f, 0.0f, 1.0f)) << "a rim of the colour, darkened";
+    run(0.12f);
+    EXPECT_FLOAT_EQ(points.Canvas->alpha(), 1.0f) << "shown at once";
     const float y0 = points.Label->transform().position().y;
-    const float s0 = points.Label->transform().localScale().x;
+    const float s0 = 1.0f;
 
-    run(0.8f);
+    run(0.68f);
     EXPECT_FLOAT_EQ(points.Canvas->alpha(), 1.0f);
     run(0.8f);
     EXPECT_NEAR(points.Label->transform().position().y, y0 + 1.0f, 1e-3f);
