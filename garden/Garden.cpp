@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <array>
 #include <string>
@@ -18,7 +19,9 @@
 #include "engine/scene/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
+#include "garden/CameraShake.h"
 #include "garden/Crop.h"
+#include "garden/Flash.h"
 #include "garden/CropSounds.h"
 #include "garden/Field.h"
 #include "garden/Hand.h"
@@ -205,6 +208,14 @@ bool Garden::CheckPosition(Hand& hand) {
 }
 
 Field* Garden::CheckPosition(engine::Object& object) { return FieldBelow(object.transform().position()); }
+
+Field* Garden::FieldNear(const glm::vec3& world) const {
+    const glm::vec3 local = transform().inverseTransformPoint(world);
+    const int row = int(std::lround(local.x / _gridSize + _gridCenter));
+    const int column = int(std::lround(local.z / _gridSize + _gridCenter));
+    Field* field = FieldAt(row, column);
+    return field && field->object().activeInHierarchy() ? field : nullptr;
+}
 
 int Garden::GetRandomColor() {
     const int colors = std::min(MaxColors, int(Colors.size()));
@@ -529,7 +540,11 @@ void Garden::PlaceBomb(HandBomb* bomb, Field* field) {
         CResources::Instantiate("FX/ConfettiBlast", releasedAt, glm::quat(1, 0, 0, 0), &field->transform());
     }
     GameSound::Play("Blast");
+    Flash::Spawn(field->transform().position() + glm::vec3(0.0f, 0.4f, 0.0f), {1.0f, 0.93f, 0.7f, 0.95f}, 4.2f, 0.35f);
+    CameraShake::Shake(0.12f, 0.35f);
     DoBomb(field);
+    // The bomb's own field is free again: back to a free field's rest size.
+    field->SetUnder(false);
     OnFinishStartCheck.raise();
     if (bomb) bomb->ReleaseHandled();
 }
