@@ -1,7 +1,12 @@
 // Frames of a small lit scene with an interface label at 720 x 1280 through
 // SDL's offscreen driver (Mesa's software rasteriser on machines without a GPU).
+// Every frame waits for Mesa to finish (glFinish after the swap) and is timed
+// by the wall clock; the counters give the median and worst frame.
 #if HARVEST_HAS_WINDOW
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 
 #include <SDL.h>
@@ -66,19 +71,31 @@ static void BM_WindowFrame(benchmark::State& state) {
     label.addComponent<engine::Text>().setText("LEVEL 3");
     frontend::SceneRenderer scene;
     frontend::FrameDrawList list;
+    std::vector<double> frameMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         list = frontend::FrameDrawList();
         scene.build(engine, {720, 1280}, 1.0f, list);
         renderer->render(list, window->drawableSize());
         window->swap();
+        glFinish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frameMs.push_back(seconds * 1000.0);
     }
-    glFinish();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (!frameMs.empty()) {
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+        state.counters["worst_ms"] = frameMs.back();
+        state.counters["fps"] = 1000.0 / frameMs[frameMs.size() / 2];
+        state.counters["draws"] = renderer->lastStats().drawCalls;
+        state.counters["tris"] = static_cast<double>(renderer->lastStats().triangles);
+    }
     renderer.reset();
     window.reset();
     SDL_Quit();
 }
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 #endif
 
 BENCHMARK_MAIN();

@@ -4,11 +4,13 @@
 #include "core/GameLoader.h"
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
+#include "physics/PhysicsScenes.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.registerScene("start", [](engine::Scene& scene) {
         scene.createObject("GameLoader").addComponent<GameLoader>();
     });
     RegisterCropScenes(engine);
+    RegisterPhysicsScenes(engine);
     engine.setStartupHook(&GameBase::Init);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
 #include "engine/input/TouchInput.h"
 #include "garden/Crop.h"
 #include "garden/Field.h"
@@ -101,6 +102,8 @@ std::string Automation::execute(const std::string& line) {
         std::string name;
         in >> name;
         answer = name.empty() ? Error("press needs a button name") : press(name);
+    } else if (command == "stick") {
+        answer = stick(in);
     } else if (command == "state") {
         answer = snapshot();
     } else if (command == "screenshot") {
@@ -114,9 +117,26 @@ std::string Automation::execute(const std::string& line) {
         quit_ = true;
         answer = {{"ok", true}};
     } else {
-        answer = Error("unknown command \"" + command + "\" (step, down, move, up, press, state, quit)");
+        answer = Error("unknown command \"" + command + "\" (step, down, move, up, press, stick, state, quit)");
     }
     return answer.dump();
+}
+
+json Automation::stick(std::istringstream& in) {
+    // The same direction control the keyboard and the on-screen stick move, in a slot of its own.
+    std::string first;
+    in >> first;
+    if (first == "release") {
+        engine::Input::setDirection(engine::DirectionSource::Script, {});
+        return {{"ok", true}};
+    }
+    std::istringstream rest(first + " " + std::string(std::istreambuf_iterator<char>(in), {}));
+    double x = 0, y = 0;
+    if (!ParseNumber(rest, x) || !ParseNumber(rest, y) || std::fabs(x) > 1.0 || std::fabs(y) > 1.0) {
+        return Error("stick needs X Y, each -1..1 (right and up positive), or release");
+    }
+    engine::Input::setDirection(engine::DirectionSource::Script, {float(x), float(y), true});
+    return {{"ok", true}};
 }
 
 json Automation::step(double seconds) {

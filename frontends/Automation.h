@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@ public:
 private:
     nlohmann::json step(double seconds);
     nlohmann::json press(const std::string& name);
+    nlohmann::json stick(std::istringstream& in);
 
     engine::Engine& engine_;
     bool quit_ = false;

@@ -24,6 +24,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Text.h"
 #include "engine/camera/VirtualCamera.h"
+#include "garden/CameraShake.h"
 #include "garden/CropAssets.h"
 #include "garden/CropMark.h"
 #include "garden/Field.h"
@@ -119,6 +120,8 @@ struct Ui {
 
 constexpr Color kInk{0.16f, 0.2f, 0.18f, 1.0f};
 constexpr Color kCard{0.98f, 0.96f, 0.9f, 0.94f};
+constexpr Color kEndCard{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kRim{0.3f, 0.18f, 0.05f, 1.0f};  // outline of light text over the scene
 constexpr Color kGreenButton{0.3f, 0.66f, 0.34f, 1.0f};
 constexpr Color kOrangeButton{0.93f, 0.55f, 0.2f, 1.0f};
 constexpr Color kGreyButton{0.45f, 0.5f, 0.52f, 1.0f};
@@ -189,13 +192,24 @@ void BuildCanvas(Scene& scene, bool endless) {
 
     // Praise pop-up.
     engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
-    ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1})
-        .setShadow(true);
+    engine::Text& praise =
+        ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1});
+    praise.setShadow(true);
+    praise.setOutline(kRim);
     canvas.Amazing = &amazing;
+
+    // A short hint over the hand (a refused bomb drop).
+    engine::CanvasGroup& hint = ui.Panel("Hint", root);
+    canvas.HintText = &ui.Label("HintText", hint.object(), "", 34.0f, {360.0f, 960.0f}, {680.0f, 50.0f}, {1, 1, 1, 1});
+    canvas.HintText->setOutline(kRim);
+    canvas.Hint = &hint;
 
     // End: after the level.
     engine::CanvasGroup& end = ui.Panel("End", root);
-    ui.Box("Card", end.object(), {360.0f, 560.0f}, {620.0f, 560.0f}, kCard);
+    // Opaque and tall enough to cover the board's band, so nothing of the
+    // garden shows through or below it.
+    ui.Box("Card", end.object(), {360.0f, 600.0f}, {690.0f, 800.0f}, kEndCard);
+    canvas.Stats = &ui.Label("Stats", end.object(), "", 34.0f, {360.0f, 470.0f}, {620.0f, 50.0f}, kInk);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
     ui.Label("Title", success.object(), "DAY COMPLETE!", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
     canvas.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
@@ -205,6 +219,10 @@ void BuildCanvas(Scene& scene, bool endless) {
     ui.Label("Title", endScore.object(), "GARDEN FULL", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
     UIGameScore& finalScore = ScoreWidget(ui, endScore.object(), "EndGameScore", {360.0f, 500.0f});
     canvas.Score = finalScore.Label;
+    engine::Text& newBest = ui.Label("NewBest", endScore.object(), "New best!", 56.0f, {360.0f, 285.0f}, {600.0f, 70.0f},
+                                     {1.0f, 0.8f, 0.2f, 1});
+    newBest.setOutline(kRim);
+    canvas.NewBest = &newBest;
     canvas.Continue = &ui.MakeButton("Continue", endScore.object(), "Continue", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
     endScore.object().setActive(false);
     canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
@@ -311,6 +329,7 @@ void BuildCamera(Scene& scene, Object& focus) {
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>();
     cameraObject.addComponent<engine::CameraBrain>();
+    cameraObject.addComponent<CameraShake>();  // after the brain: it nudges what the brain placed
 
     Object& groupObject = scene.createObject("TargetGroup");
     auto& group = groupObject.addComponent<engine::CameraTargetGroup>();

@@ -48,7 +48,7 @@ std::string Describe(const Field* field) {
 
 bool Garden::Busy() {
     const Garden* garden = _instance.get();
-    return garden && garden->_busy;
+    return garden && (garden->_busy || garden->_growing);
 }
 
 int Garden::Bombs() {
@@ -60,8 +60,11 @@ bool Garden::BombsUnlocked() { return GameOptions::Level() > 3; }
 
 void Garden::SetSide(Field*& side, Field* field) {
     if (field == side) return;
-    if (side) side->SetUnder(false);
+    Field* const old = side;
     side = field;
+    // A pair slid along its length hands a field from one crop to the other:
+    // that field is still under the pair and stays raised.
+    if (old && old != _fieldL && old != _fieldR) old->SetUnder(false);
     if (side) side->SetUnder(true);
 }
 
@@ -510,7 +513,9 @@ void Garden::DoEndlessMode() {
 }
 
 void Garden::ExpandField() {
-    _busy = true;
+    // Held until the board has moved into place: a pair dropped meanwhile
+    // would land on fields still rising and on a board still sliding.
+    _growing = true;
     for (int i = 0; i < Size; ++i) {
         SpawnField(i, Size - 1, true);
         if (i < Size - 1) SpawnField(Size - 1, i, true);
@@ -522,10 +527,8 @@ void Garden::ExpandField() {
     }
     Tweens()
         .moveTo(transform(), transform().position() + glm::vec3(-_gridSize / 2, 0.0f, 0.0f), 0.8f)
-        .onUpdate([this] {
-            SetTagetSize();
-            _busy = false;
-        });
+        .onUpdate([this] { SetTagetSize(); })
+        .onComplete([this] { _growing = false; });
 }
 
 // ---------------------------------------------------------------- bombs

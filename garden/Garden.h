@@ -130,6 +130,7 @@ private:
     float _popDelay = 0.0f;
     int _round = 0;
     bool _busy = false;
+    bool _growing = false;  // the endless board is growing (Busy meanwhile)
     int _bomb = 0;
     int _endlessModePopCount = 10;
     int _endlessModeRound = 0;

@@ -83,6 +83,12 @@ void Rigidbody::setUseGravity(bool use) {
     applyGravitySwitch();
 }
 
+void Rigidbody::setFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    body_->setAngularFactor(freeze ? 0.0f : 1.0f);
+    if (freeze) body_->setAngularVelocity(btVector3(0, 0, 0));
+}
+
 void Rigidbody::setDrag(float drag) {
     if (!std::isfinite(drag)) return;
     drag_ = std::clamp(drag, 0.0f, 1.0f);

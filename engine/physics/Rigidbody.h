@@ -42,6 +42,10 @@ public:
     void setIsKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool use);
+    // Contacts and forces never turn a body that freezes its rotation
+    // (a character that must keep facing the world's axes).
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool freeze);
 
     // Fraction of velocity lost per second (linear and angular), 0..1.
     float drag() const { return drag_; }
@@ -80,6 +84,7 @@ private:
     float mass_ = 1.0f;
     bool isKinematic_ = false;
     bool useGravity_ = true;
+    bool freezeRotation_ = false;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
 

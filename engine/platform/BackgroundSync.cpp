@@ -62,6 +62,7 @@ void BackgroundSync::run() {
         lock.unlock();
         const bool ok = ::fdatasync(fd_) == 0;
         const int error = errno;
+        completed_.fetch_add(1);
         if (!ok)
             logError("[store] could not sync " + file_.string() + " to the disk: " + std::strerror(error) +
                      "; the last writes may not survive a power loss");

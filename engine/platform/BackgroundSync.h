@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,8 @@ public:
     // Waits for every request made so far; false when a sync failed since the
     // last wait() (the data may not be on the disk).
     bool wait();
+    // Syncs finished by every BackgroundSync of the process, so tests can see that one ran.
+    static std::uint64_t completedSyncs() { return completed_.load(); }
 
 private:
     void run();
@@ -45,6 +48,7 @@ private:
     bool failed_ = false;
     bool ending_ = false;
     std::thread thread_;
+    static inline std::atomic<std::uint64_t> completed_{0};
 };
 
 }  // namespace engine

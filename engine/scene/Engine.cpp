@@ -226,7 +226,7 @@ void Engine::createAndEnable(Component& c) {
         c.created_ = true;
         c.onCreate();
     }
-    if (c.enabled_ && !c.active_ && !c.destroying_ && c.object().activeInHierarchy()) {
+    if (c.enabled_ && !c.active_ && !c.destroying_ && !c.object().isDestroying() && c.object().activeInHierarchy()) {
         c.active_ = true;
         startsPending_ = startsPending_ || !c.started_;
         c.onEnable();
@@ -234,7 +234,9 @@ void Engine::createAndEnable(Component& c) {
 }
 
 void Engine::enableComponent(Component& c) {
-    if (c.created_ && c.enabled_ && !c.active_ && c.object().activeInHierarchy()) {
+    // A component on its way out (itself or its object) only ends: no enable before its destroy.
+    if (c.created_ && c.enabled_ && !c.active_ && !c.destroying_ && !c.object().isDestroying() &&
+        c.object().activeInHierarchy()) {
         c.active_ = true;
         startsPending_ = startsPending_ || !c.started_;
         c.onEnable();
@@ -349,8 +351,8 @@ bool Engine::hasCall(const Component& owner, std::string_view name) const {
 }
 
 void Engine::runDelayedCalls() {
-    // Frame times add up in float steps; this tolerance keeps a 1 s call on 60
-    // frames of 1/60 s from slipping to frame 61.
+    // Frame times add up in float steps; this tolerance keeps a 1 s call on 50
+    // frames of 0.02 s (a hair short of 1 s in floats) from slipping to frame 51.
     constexpr double kTolerance = 1e-5;
     // Calls scheduled while these run wait for the next frame.
     const std::size_t count = calls_.size();

@@ -51,6 +51,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings) {
     out->window_ = window;
     out->context_ = context;
     out->fullscreen_ = settings.fullscreen;
+    out->flushEachFrame_ = offscreen;
     out->setVSync(settings.vsync);
     out->refreshSize();
     engine::logInfo("[window] " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", " + out->glVersion() +
@@ -90,7 +91,12 @@ void GameWindow::setVSync(bool on) {
     SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
-void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GameWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+    // The offscreen swap hands Mesa nothing: without a flush its unfinished
+    // frames pile up (about a megabyte each) until the process runs dry.
+    if (flushEachFrame_) glFlush();
+}
 
 std::string GameWindow::glVersion() const {
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -40,6 +40,7 @@ public:
     void setFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
     void setVSync(bool on);
+    // Shows the frame; on the offscreen driver also flushes it to Mesa.
     void swap();
 
     // The GL version string the context reports.
@@ -51,6 +52,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool flushEachFrame_ = false;  // the offscreen driver
     ScreenMapping mapping_;
 };
 

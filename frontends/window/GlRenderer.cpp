@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -14,38 +16,45 @@ namespace frontend {
 
 namespace {
 
+// Meshes are drawn instanced: each instance brings its model matrix, normal
+// matrix, colour and flags (unlit, two-sided) as vertex attributes.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormalMatrix;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec2 iFlags;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec4 vColor;
+flat out vec2 vFlags;
 void main() {
-    vNormal = mat3(uNormalMatrix) * aNormal;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormal = iNormalMatrix * aNormal;
+    vColor = iColor;
+    vFlags = iFlags;
+    gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
 
 // One directional light with a soft, slightly sky-tinted ambient term.
 const char* kLitFragment = R"(
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
+flat in vec2 vFlags;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uUnlit;
-uniform int uTwoSided;
 out vec4 fragColor;
 void main() {
-    if (uUnlit == 1) { fragColor = uColor; return; }
+    if (vFlags.x > 0.5) { fragColor = vColor; return; }
     vec3 n = normalize(vNormal);
     float d = dot(n, -uLightDirection);
-    if (uTwoSided == 1) d = abs(d);
+    if (vFlags.y > 0.5) d = abs(d);
     d = max(d, 0.0);
     float sky = 0.85 + 0.15 * n.y;
     vec3 light = uAmbient * sky + uLightColor * d * 0.7;
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 
@@ -131,13 +140,15 @@ void main() {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
-    for (auto& m : meshes_) {
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
-        if (m.vbo) glDeleteBuffers(1, &m.vbo);
-        if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    for (auto& levels : meshes_) {
+        for (auto& m : levels) {
+            if (m.vao) glDeleteVertexArrays(1, &m.vao);
+            if (m.vbo) glDeleteBuffers(1, &m.vbo);
+            if (m.ebo) glDeleteBuffers(1, &m.ebo);
+        }
     }
-    GLuint buffers[] = {lineVbo_, uiVbo_};
-    glDeleteBuffers(2, buffers);
+    GLuint buffers[] = {lineVbo_, uiVbo_, instanceVbo_};
+    glDeleteBuffers(3, buffers);
     GLuint arrays[] = {lineVao_, uiVao_};
     glDeleteVertexArrays(2, arrays);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -153,26 +164,34 @@ bool GlRenderer::init() {
         !ui_.build("ui", kUiVertex, kUiFragment)) {
         return false;
     }
+    glGenBuffers(1, &instanceVbo_);
     for (std::size_t i = 0; i < kMeshShapeCount; ++i) {
-        MeshData data = buildMesh(static_cast<MeshShape>(i));
-        GpuMesh& m = meshes_[i];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ebo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        for (int level = 0; level < kMeshDetailLevels; ++level) {
+            MeshData data = buildMesh(static_cast<MeshShape>(i), level);
+            GpuMesh& m = meshes_[i][static_cast<std::size_t>(level)];
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ebo);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                         GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            for (GLuint a = kInstanceFirstAttribute; a < kInstanceFirstAttribute + kInstanceAttributes; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+            m.indexCount = static_cast<GLsizei>(data.indices.size());
+        }
     }
 
     glGenVertexArrays(1, &lineVao_);
@@ -221,7 +240,7 @@ void GlRenderer::render(const FrameDrawList& frame, glm::ivec2 viewport) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    drawMeshes(frame);
+    drawMeshes(frame, viewport);
     drawLines(frame);
     for (const auto& layer : frame.worldLayers) drawLayer(layer);
     for (const auto& layer : frame.screenLayers) drawLayer(layer);
@@ -229,13 +248,10 @@ void GlRenderer::render(const FrameDrawList& frame, glm::ivec2 viewport) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawMeshes(const FrameDrawList& frame) {
+void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
-    lit_.use();
-    lit_.set("uViewProjection", viewProjection);
-    lit_.set("uLightDirection", glm::normalize(frame.lightDirection));
-    lit_.set("uLightColor", glm::vec3(frame.lightColor));
-    lit_.set("uAmbient", glm::vec3(frame.ambientColor));
+    // Pixels per world unit at distance 1 in front of the camera: the projection's y scale times half the viewport.
+    const float pixelsAtUnitDepth = std::fabs(frame.projection[1][1]) * 0.5f * static_cast<float>(viewport.y);
 
     // Opaque first in list order, then see-through ones from far to near
     // without writing depth, so they blend over what is behind them.
@@ -248,24 +264,102 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame) {
     std::stable_sort(blended.begin(), blended.end(),
                      [&](const MeshDraw* a, const MeshDraw* b) { return distance(a) > distance(b); });
 
-    auto draw = [&](const MeshDraw& m) {
-        if (m.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
-        const GpuMesh& gpu = meshes_[static_cast<std::size_t>(m.shape)];
-        lit_.set("uModel", m.model);
-        lit_.set("uNormalMatrix", glm::mat4(glm::inverseTranspose(glm::mat3(m.model))));
-        lit_.set("uColor", m.color);
-        lit_.set("uUnlit", m.unlit ? 1 : 0);
-        lit_.set("uTwoSided", isFlat(m.shape) ? 1 : 0);
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.meshDraws;
-        ++stats_.drawCalls;
+    auto levelOf = [&](const MeshDraw& m) {
+        if (!detailBudget_) return kFullDetail;
+        const float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
+                                      glm::length(glm::vec3(m.model[2]))});
+        const float radius = 0.866f * scale;  // the unit cube's bounding sphere
+        const float depth = (viewProjection * m.model[3]).w;
+        if (depth <= radius) return kFullDetail;  // around or behind the camera
+        return meshDetailForPixels(2.0f * radius * pixelsAtUnitDepth / depth);
     };
+
+    // Batches: runs of draws with one mesh and one state, drawn as instances.
+    // Opaque draws with the depth test may join an earlier batch of their mesh
+    // (the depth buffer sorts them); a draw without it is a barrier, so what
+    // it covers or shows through stays in list order. Blended draws keep
+    // their far-to-near order and only merge with their direct neighbour.
+    instances_.clear();
+    batches_.clear();
+    std::vector<std::size_t> open(kMeshShapeCount * kMeshDetailLevels, SIZE_MAX);
+    auto add = [&](const MeshDraw& m, bool blend) {
+        const int level = levelOf(m);
+        const std::size_t key = static_cast<std::size_t>(m.shape) * kMeshDetailLevels + static_cast<std::size_t>(level);
+        std::size_t target = SIZE_MAX;
+        if (!blend && m.depthTest) {
+            target = open[key];
+        } else if (!batches_.empty()) {
+            const Batch& last = batches_.back();
+            if (last.key == key && last.blend == blend && last.depthTest == m.depthTest) target = batches_.size() - 1;
+        }
+        if (!blend && !m.depthTest) std::fill(open.begin(), open.end(), SIZE_MAX);
+        if (target == SIZE_MAX) {
+            batches_.push_back({key, blend, m.depthTest, {}});
+            target = batches_.size() - 1;
+            if (!blend && m.depthTest) open[key] = target;
+        }
+        Instance in;
+        std::memcpy(in.model, &m.model[0][0], sizeof(in.model));
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(m.model));
+        std::memcpy(in.normal, &normal[0][0], sizeof(in.normal));
+        in.color[0] = m.color.r;
+        in.color[1] = m.color.g;
+        in.color[2] = m.color.b;
+        in.color[3] = m.color.a;
+        in.flags[0] = m.unlit ? 1.0f : 0.0f;
+        in.flags[1] = isFlat(m.shape) ? 1.0f : 0.0f;
+        batches_[target].instances.push_back(in);
+    };
+    for (const MeshDraw* m : opaque) add(*m, false);
+    for (const MeshDraw* m : blended) add(*m, true);
+    if (batches_.empty()) return;
+
+    std::vector<std::size_t> first(batches_.size());
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        first[i] = instances_.size();
+        instances_.insert(instances_.end(), batches_[i].instances.begin(), batches_[i].instances.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                 GL_STREAM_DRAW);
+
+    lit_.use();
+    lit_.set("uViewProjection", viewProjection);
+    lit_.set("uLightDirection", glm::normalize(frame.lightDirection));
+    lit_.set("uLightColor", glm::vec3(frame.lightColor));
+    lit_.set("uAmbient", glm::vec3(frame.ambientColor));
     glDepthFunc(GL_LEQUAL);
+    bool depthTest = true, depthWrite = true;
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    for (const MeshDraw* m : opaque) draw(*m);
-    glDepthMask(GL_FALSE);
-    for (const MeshDraw* m : blended) draw(*m);
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& b = batches_[i];
+        if (b.depthTest != depthTest) {
+            depthTest = b.depthTest;
+            if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+        }
+        if (b.blend == depthWrite) {
+            depthWrite = !b.blend;
+            glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+        }
+        const GpuMesh& gpu = meshes_[b.key / kMeshDetailLevels][b.key % kMeshDetailLevels];
+        glBindVertexArray(gpu.vao);
+        // The instance attributes start at this batch's first instance (ES 3.0 has no base instance).
+        const std::size_t base = first[i] * sizeof(Instance);
+        auto pointer = [&](GLuint index, GLint count, std::size_t offset) {
+            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + offset));
+        };
+        for (GLuint c = 0; c < 4; ++c) pointer(kInstanceFirstAttribute + c, 4, offsetof(Instance, model) + c * 16);
+        for (GLuint c = 0; c < 3; ++c) pointer(kInstanceFirstAttribute + 4 + c, 3, offsetof(Instance, normal) + c * 12);
+        pointer(kInstanceFirstAttribute + 7, 4, offsetof(Instance, color));
+        pointer(kInstanceFirstAttribute + 8, 2, offsetof(Instance, flags));
+        const auto count = static_cast<GLsizei>(b.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        stats_.triangles += static_cast<long>(gpu.indexCount / 3) * count;
+        stats_.meshDraws += count;
+        ++stats_.drawCalls;
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -304,6 +398,7 @@ void GlRenderer::drawLines(const FrameDrawList& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
                  lineVertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVertices_.size()));
+    stats_.triangles += static_cast<long>(lineVertices_.size() / 3);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -350,6 +445,7 @@ void GlRenderer::flushUi(GLuint texture) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    stats_.triangles += static_cast<long>(uiVertices_.size() / 3);
     ++stats_.drawCalls;
     uiVertices_.clear();
 }

@@ -43,8 +43,12 @@ public:
         int uiQuads = 0;
         int glyphs = 0;
         int drawCalls = 0;
+        long triangles = 0;
     };
     const Stats& lastStats() const { return stats_; }
+
+    // Off: every mesh at full detail whatever its size on screen (for comparisons).
+    void setDetailBudget(bool on) { detailBudget_ = on; }
 
 private:
     struct GpuMesh {
@@ -64,7 +68,23 @@ private:
         float r, g, b, a;
     };
 
-    void drawMeshes(const FrameDrawList& frame);
+    // Per instance: model matrix, normal matrix, colour, flags (unlit, two-sided).
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float flags[2];
+    };
+    struct Batch {
+        std::size_t key;  // shape * kMeshDetailLevels + level
+        bool blend;
+        bool depthTest;
+        std::vector<Instance> instances;
+    };
+    static constexpr GLuint kInstanceFirstAttribute = 2;
+    static constexpr GLuint kInstanceAttributes = 9;  // 4 model columns, 3 normal columns, colour, flags
+
+    void drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport);
     void drawLines(const FrameDrawList& frame);
     void drawLayer(const UiLayer& layer);
     void flushUi(GLuint texture);
@@ -74,7 +94,11 @@ private:
     ShaderProgram lit_;
     ShaderProgram flat_;
     ShaderProgram ui_;
-    std::array<GpuMesh, kMeshShapeCount> meshes_{};
+    std::array<std::array<GpuMesh, kMeshDetailLevels>, kMeshShapeCount> meshes_{};
+    GLuint instanceVbo_ = 0;
+    std::vector<Instance> instances_;
+    std::vector<Batch> batches_;
+    bool detailBudget_ = true;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTexture_ = 0;

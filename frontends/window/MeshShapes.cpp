@@ -1,5 +1,6 @@
 #include "frontends/window/MeshShapes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -149,30 +150,38 @@ void addCylinder(Builder& b, float bottomRadius, float topRadius, int segments) 
     cap(-0.5f, bottomRadius, -1.0f);
 }
 
-// A box with rounded edges: a cube whose vertices are pushed toward a
-// smaller box by the rounding radius, with normals from the inner box.
-void addRoundedBox(Builder& b, float radius, int steps) {
-    const glm::vec3 inner{0.5f - radius};
+// A box with rounded edges: each face is a grid whose outer rows lie on the
+// rounding, `arcSteps` rows per edge spaced by angle, so the flat middle is
+// one quad and the triangles go where the surface bends.
+void addRoundedBox(Builder& b, float radius, int arcSteps) {
+    const float inner = 0.5f - radius;
+    // Face coordinates on the unit cube whose rounded images are evenly spaced
+    // in angle: 0 to 45 degrees on this face, the rest is the neighbour's.
+    std::vector<float> grid;
+    for (int j = arcSteps; j >= 0; --j) {
+        grid.push_back(-(inner + radius * std::tan(kPi / 4.0f * static_cast<float>(j) / static_cast<float>(arcSteps))));
+    }
+    for (int j = 0; j <= arcSteps; ++j) {
+        grid.push_back(inner + radius * std::tan(kPi / 4.0f * static_cast<float>(j) / static_cast<float>(arcSteps)));
+    }
+    const glm::vec3 core{inner};
+    const auto n = static_cast<std::uint32_t>(grid.size());
     for (const auto& f : kCubeFaces) {
-        const glm::vec3 n = f[0], u = f[1], v = f[2];
+        const glm::vec3 normal = f[0], u = f[1], v = f[2];
         std::uint32_t base = static_cast<std::uint32_t>(b.data.vertices.size());
-        for (int i = 0; i <= steps; ++i) {
-            for (int j = 0; j <= steps; ++j) {
-                float su = -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(steps);
-                float sv = -1.0f + 2.0f * static_cast<float>(j) / static_cast<float>(steps);
-                glm::vec3 p = (n + u * su + v * sv) * 0.5f;  // on the unit cube
-                glm::vec3 core = glm::clamp(p, -inner, inner);
-                glm::vec3 dir = p - core;
-                float len = glm::length(dir);
-                glm::vec3 normal = len > 1e-6f ? dir / len : n;
-                b.vertex(core + normal * radius, normal);
+        for (float su : grid) {
+            for (float sv : grid) {
+                const glm::vec3 p = normal * 0.5f + u * su + v * sv;  // on the unit cube
+                const glm::vec3 dir = p - glm::clamp(p, -core, core);
+                const float len = glm::length(dir);
+                const glm::vec3 out = len > 1e-6f ? dir / len : normal;
+                b.vertex(glm::clamp(p, -core, core) + out * radius, out);
             }
         }
-        std::uint32_t stride = static_cast<std::uint32_t>(steps + 1);
-        for (int i = 0; i < steps; ++i) {
-            for (int j = 0; j < steps; ++j) {
-                std::uint32_t a = base + static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(j);
-                b.quad(a, a + stride, a + stride + 1, a + 1);
+        for (std::uint32_t i = 0; i + 1 < n; ++i) {
+            for (std::uint32_t j = 0; j + 1 < n; ++j) {
+                std::uint32_t a = base + i * n + j;
+                b.quad(a, a + n, a + n + 1, a + 1);
             }
         }
     }
@@ -220,20 +229,36 @@ bool isFlat(MeshShape shape) {
     return shape >= MeshShape::Plane && shape <= MeshShape::Cross;
 }
 
-MeshData buildMesh(MeshShape shape) {
+MeshDetail meshDetail(int level) {
+    // Level 1 is what a crop on the phone board needs (about 100 pixels
+    // across): a 108-triangle rounded box and a 280-triangle sphere look the
+    // same there as the full ones at 768.
+    static constexpr MeshDetail kLevels[kMeshDetailLevels] = {{8, 6, 1}, {14, 10, 1}, {24, 16, 3}};
+    return kLevels[std::clamp(level, 0, kFullDetail)];
+}
+
+int meshDetailForPixels(float pixels) {
+    if (!(pixels < 240.0f)) return kFullDetail;  // also NaN and infinity: a shape around the camera
+    return pixels < 40.0f ? 0 : 1;
+}
+
+MeshData buildMesh(MeshShape shape, int level) {
+    const MeshDetail d = meshDetail(level);
+    // Flat round marks get a finer circle than solids: their outline is all they show.
+    const int flatSegments = d.segments + d.segments / 3;
     Builder b;
     switch (shape) {
         case MeshShape::Box: addBox(b, glm::vec3(0.5f)); break;
-        case MeshShape::RoundedBox: addRoundedBox(b, 0.12f, 8); break;
-        case MeshShape::Sphere: addSphere(b, 0.5f, 0.0f, 16, 24); break;
-        case MeshShape::Bead: addSphere(b, 0.5f, 0.0f, 8, 12); break;
-        case MeshShape::Capsule: addSphere(b, 0.25f, 0.5f, 16, 24); break;
-        case MeshShape::Cylinder: addCylinder(b, 0.5f, 0.5f, 24); break;
-        case MeshShape::Cone: addCylinder(b, 0.5f, 0.0f, 24); break;
+        case MeshShape::RoundedBox: addRoundedBox(b, 0.12f, d.roundSteps); break;
+        case MeshShape::Sphere: addSphere(b, 0.5f, 0.0f, d.rings, d.segments); break;
+        case MeshShape::Bead: addSphere(b, 0.5f, 0.0f, std::max(4, d.rings / 2), std::max(6, d.segments / 2)); break;
+        case MeshShape::Capsule: addSphere(b, 0.25f, 0.5f, d.rings, d.segments); break;
+        case MeshShape::Cylinder: addCylinder(b, 0.5f, 0.5f, d.segments); break;
+        case MeshShape::Cone: addCylinder(b, 0.5f, 0.0f, d.segments); break;
         case MeshShape::Plane: b.flatQuad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}); break;
         case MeshShape::Square: b.flatQuad({-0.4f, 0, 0.4f}, {0.4f, 0, 0.4f}, {0.4f, 0, -0.4f}, {-0.4f, 0, -0.4f}); break;
-        case MeshShape::Disc: b.flatFan({0, 0, 0}, regularPolygon(32, 0.5f, 0.0f)); break;
-        case MeshShape::Ring: addRing(b, 0.5f, 0.3f, 32); break;
+        case MeshShape::Disc: b.flatFan({0, 0, 0}, regularPolygon(flatSegments, 0.5f, 0.0f)); break;
+        case MeshShape::Ring: addRing(b, 0.5f, 0.3f, flatSegments); break;
         case MeshShape::Triangle: b.flatFan({0, 0, 0}, regularPolygon(3, 0.5f, kPi / 2.0f)); break;
         case MeshShape::Diamond: b.flatFan({0, 0, 0}, {{0.5f, 0, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}, {0, 0, -0.5f}}); break;
         case MeshShape::Star: {

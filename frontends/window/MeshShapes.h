@@ -53,6 +53,23 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-MeshData buildMesh(MeshShape shape);
+// Detail levels: how finely round shapes are cut. Every generator takes its
+// segment counts from MeshDetail, so a new shape built from them follows the
+// triangle budget without a table of its own.
+inline constexpr int kMeshDetailLevels = 3;
+inline constexpr int kFullDetail = kMeshDetailLevels - 1;
+
+struct MeshDetail {
+    int segments;    // around a circle
+    int rings;       // pole to pole on a sphere
+    int roundSteps;  // along the rounding of one edge of a rounded box
+};
+MeshDetail meshDetail(int level);
+
+// The level for a shape whose bounding sphere covers `pixels` in diameter on
+// screen: small things need few triangles, they cannot show more.
+int meshDetailForPixels(float pixels);
+
+MeshData buildMesh(MeshShape shape, int level = kFullDetail);
 
 }  // namespace frontend

@@ -100,6 +100,51 @@ TEST(GlRenderer, DrawsMeshesWhereTheCameraProjectsThemAndTextInItsRect) {
     EXPECT_EQ(gl.renderer->lastStats().glyphs, 6);  // the space has no quad
 }
 
+// Many pieces of one shape go out as one instanced call; far ones with fewer
+// triangles than near ones, and see-through ones keep their far-to-near order.
+TEST(GlRenderer, BatchesPiecesOfOneShapeAndCutsTrianglesOfSmallOnes) {
+    auto& gl = OffscreenGl::get();
+    ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
+    const glm::ivec2 size = gl.window->drawableSize();
+    FrameDrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    list.cameraPosition = {0, 0, -10};
+    list.view = glm::lookAt(list.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+    list.projection = glm::perspective(glm::radians(50.0f), static_cast<float>(size.x) / static_cast<float>(size.y), 0.1f, 500.0f);
+    auto sphere = [](glm::vec3 at, float scale, engine::Color colour) {
+        MeshDraw m;
+        m.shape = MeshShape::Sphere;
+        m.model = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(scale));
+        m.color = colour;
+        m.unlit = true;
+        return m;
+    };
+    for (int i = 0; i < 10; ++i) list.meshes.push_back(sphere({-3.0f + 0.6f * static_cast<float>(i), 3, 0}, 0.5f, {1, 0, 0, 1}));
+    renderFrame(list);
+    EXPECT_EQ(gl.renderer->lastStats().drawCalls, 1);
+    EXPECT_EQ(gl.renderer->lastStats().meshDraws, 10);
+
+    // One big sphere close by and the same far away: the far one is a handful of pixels.
+    list.meshes = {sphere({0, 0, 0}, 6.0f, {0, 1, 0, 1})};
+    renderFrame(list);
+    const long near = gl.renderer->lastStats().triangles;
+    list.meshes = {sphere({0, 0, 400}, 6.0f, {0, 1, 0, 1})};
+    renderFrame(list);
+    const long far = gl.renderer->lastStats().triangles;
+    EXPECT_LT(far * 4, near);
+    gl.renderer->setDetailBudget(false);
+    renderFrame(list);
+    EXPECT_EQ(gl.renderer->lastStats().triangles, near);
+    gl.renderer->setDetailBudget(true);
+
+    // See-through: a near blue over a far red, both over the same pixel,
+    // listed near first; the far one must still be drawn first.
+    list.meshes = {sphere({0, 0, -2}, 2.0f, {0, 0, 1, 0.5f}), sphere({0, 0, 2}, 2.0f, {1, 0, 0, 0.5f})};
+    Frame frame = renderFrame(list);
+    const auto c = frame.at(size.x / 2, size.y / 2);
+    EXPECT_GT(c.b, c.r + 40);  // blue on top: the last one blended wins the larger share
+}
+
 TEST(GlRenderer, FillAmountAndAlphaShapeQuads) {
     auto& gl = OffscreenGl::get();
     ASSERT_TRUE(gl.ok());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include <SDL.h>
@@ -61,6 +62,38 @@ TEST(MeshShapes, EveryShapeIsAValidMeshInsideTheUnitCube) {
         if (isFlat(shape)) vertexCounts.insert(mesh.vertices.size());
     }
     EXPECT_FALSE(meshShapeFromName("Teapot").has_value());
+}
+
+// Round shapes get fewer triangles at lower levels, and the board's crops
+// (level 1) stay within what a phone draws cheaply.
+TEST(MeshShapes, DetailLevelsCutTrianglesAndFollowTheSizeOnScreen) {
+    for (std::size_t i = 0; i < kMeshShapeCount; ++i) {
+        const auto shape = static_cast<MeshShape>(i);
+        SCOPED_TRACE(std::string(meshShapeName(shape)));
+        std::size_t previous = 0;
+        for (int level = 0; level < kMeshDetailLevels; ++level) {
+            const MeshData mesh = buildMesh(shape, level);
+            ASSERT_FALSE(mesh.indices.empty());
+            EXPECT_TRUE(std::all_of(mesh.indices.begin(), mesh.indices.end(),
+                                    [&](std::uint32_t k) { return k < mesh.vertices.size(); }));
+            EXPECT_GE(mesh.indices.size(), previous);
+            previous = mesh.indices.size();
+        }
+        EXPECT_EQ(buildMesh(shape).indices.size(), buildMesh(shape, kFullDetail).indices.size());
+    }
+    EXPECT_EQ(buildMesh(MeshShape::RoundedBox, 1).indices.size() / 3, 108u);
+    EXPECT_EQ(buildMesh(MeshShape::Sphere, 1).indices.size() / 3, 280u);
+    EXPECT_EQ(buildMesh(MeshShape::Sphere, kFullDetail).indices.size() / 3, 768u);
+
+    struct Case {
+        float pixels;
+        int level;
+    };
+    for (const Case& c : {Case{4, 0}, Case{39, 0}, Case{40, 1}, Case{100, 1}, Case{239, 1}, Case{240, kFullDetail},
+                          Case{5000, kFullDetail}, Case{std::numeric_limits<float>::infinity(), kFullDetail},
+                          Case{std::numeric_limits<float>::quiet_NaN(), kFullDetail}}) {
+        EXPECT_EQ(meshDetailForPixels(c.pixels), c.level) << c.pixels;
+    }
 }
 
 TEST(TextMarkup, ColourTagsSplitRunsAndOtherTagsDrop) {

@@ -76,7 +76,8 @@ TEST_F(EndlessTest, OnePlacementGainsOneRoundHoweverFarTheCountMoved) {
     EXPECT_EQ(g.EndlessRound(), 1);
     EXPECT_EQ(g.EndlessThreshold(), 20);
     EXPECT_EQ(logCount("[endless] Round: "), 1);
-    EXPECT_FALSE(Garden::Busy()) << "the run goes on";
+    EXPECT_FALSE(GameBase::LevelFinished()) << "the run goes on";
+    EXPECT_TRUE(Garden::Busy()) << "while the board grows";
     run(1.0f);
     // The next placement gains round 2: the count is still above its threshold.
     place(4, 0, kBlue, 4, 1, 1);
@@ -107,14 +108,33 @@ TEST_F(EndlessTest, FirstRoundRaisesASixthColumnAndRowOfElevenFields) {
     EXPECT_FLOAT_EQ(field(5, 0)->transform().localPosition().x, 3.75f);
     EXPECT_FLOAT_EQ(field(0, 5)->transform().localPosition().z, 3.75f);
 
-    engine.step(kFrame);
+    run(0.78f);
+    EXPECT_TRUE(Garden::Busy()) << "still growing";
+    run(0.02f);
     EXPECT_FALSE(Garden::Busy());
-    run(0.8f);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(field(5, i)->transform().localPosition().y, -0.11f, 1e-4f);
     EXPECT_NEAR(g.transform().position().x, boardAt.x - 0.625f, 1e-4f);
     EXPECT_NEAR(background.transform().localScale().x, 10.0f, 1e-4f);
     EXPECT_NEAR(background.transform().localPosition().x, 0.625f, 1e-4f);
     EXPECT_NEAR(background.transform().localPosition().z, 0.625f, 1e-4f);
+}
+
+TEST_F(EndlessTest, NoPairIsPlacedWhileTheBoardGrows) {
+    Garden& g = board(0, 4, true);
+    g.LevelPopCount = 8;
+    g.SpawnCrop(0, 2, kBlue, 1);
+    place(0, 0, kBlue, 0, 1, kBlue);  // 11 matched: round 1, the board grows
+    ASSERT_EQ(g.EndlessRound(), 1);
+    EXPECT_TRUE(Garden::Busy()) << "the placement went on, but the growth holds the board";
+    run(0.6f);  // the hand is back by now
+    EXPECT_TRUE(Garden::Busy());
+    place(4, 0, 1, 4, 1, 2);
+    EXPECT_EQ(cropAt(4, 0), nullptr) << "dropped mid-growth";
+    run(0.2f);
+    ASSERT_FALSE(Garden::Busy());
+    place(4, 0, 1, 4, 1, 2);
+    EXPECT_NE(cropAt(4, 0), nullptr);
+    EXPECT_FALSE(Garden::Busy());
 }
 
 TEST_F(EndlessTest, WithoutExpandModeTheBoardNeverGrows) {

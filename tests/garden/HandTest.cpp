@@ -154,13 +154,20 @@ TEST_F(HandTest, ReleaseAwayFromRestFliesThePairBackInHalfASecond) {
 }
 
 TEST_F(HandTest, DropOverTwoFreeFieldsPlacesThePairAndDealsThePreviewedColours) {
-    ready(3);
+    ready(3, 6);  // a seed whose pair and next pair each hold two colours, so a swap shows
     Hand& h = hand();
     const glm::vec3 rest = h.transform().position();
     const Crop* l = h.L.get();
     const Crop* r = h.R.get();
     const int nextA = h.ColorC();
     const int nextB = h.ColorD();
+    ASSERT_NE(l->color, r->color);
+    ASSERT_NE(nextA, nextB);
+    EXPECT_EQ(l->color, h.ColorA());
+    EXPECT_EQ(r->color, h.ColorB());
+    run(0.2f);  // the preview's first turn ends 1.7 s after the start
+    EXPECT_EQ(h.Next->A->getComponent<engine::Renderer>()->sharedMaterial(), garden().GetColorMaterial(nextA));
+    EXPECT_EQ(h.Next->B->getComponent<engine::Renderer>()->sharedMaterial(), garden().GetColorMaterial(nextB));
 
     grab(h.transform());
     const glm::vec3 a = field(0, 1)->transform().position();
@@ -191,6 +198,35 @@ TEST_F(HandTest, DropOverTwoFreeFieldsPlacesThePairAndDealsThePreviewedColours) 
     const HandNext& next = *h.Next;
     EXPECT_EQ(next.A->getComponent<engine::Renderer>()->sharedMaterial(), garden().GetColorMaterial(h.ColorC()));
     EXPECT_EQ(next.B->getComponent<engine::Renderer>()->sharedMaterial(), garden().GetColorMaterial(h.ColorD()));
+}
+
+TEST_F(HandTest, FieldsUnderTheDraggedPairSwellAndShrinkBackWhenThePairMovesOn) {
+    ready(3);
+    Hand& h = hand();
+    const glm::vec3 rest = h.transform().position();
+    auto scaleOf = [&](int row, int column) { return field(row, column)->transform().localScale().x; };
+    auto over = [&](int row, int column) {
+        const glm::vec3 a = field(row, column)->transform().position();
+        const glm::vec3 b = field(row + 1, column)->transform().position();
+        dragOver(h.transform(), (a.x + b.x) / 2, (a.z + b.z) / 2);
+        run(0.6f);
+    };
+    grab(h.transform());
+    over(0, 1);
+    EXPECT_NEAR(scaleOf(0, 1), 1.1f, 1e-3f);
+    EXPECT_NEAR(scaleOf(1, 1), 1.1f, 1e-3f);
+    over(1, 1);  // one row on: the first field is left, the third one reached
+    EXPECT_NEAR(scaleOf(0, 1), 0.8f, 1e-3f);
+    EXPECT_NEAR(scaleOf(1, 1), 1.1f, 1e-3f);
+    EXPECT_NEAR(scaleOf(2, 1), 1.1f, 1e-3f);
+    EXPECT_FALSE(field(0, 1)->IsUnder());
+    dragOver(h.transform(), rest.x + 3.5f, rest.z);  // beside the board
+    run(0.6f);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_NEAR(scaleOf(row, 1), 0.8f, 1e-3f) << row;
+        EXPECT_FALSE(field(row, 1)->IsUnder()) << row;
+    }
+    release();
 }
 
 TEST_F(HandTest, ReleaseOverOneFreeFieldOnlyIsNoPlacement) {

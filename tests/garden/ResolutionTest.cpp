@@ -187,24 +187,31 @@ TEST_F(ResolutionTest, GrowthIsCappedAtSix) {
     }
 }
 
-TEST_F(ResolutionTest, ABoardFilledByThePlacementIsLostAtOnce) {
-    level3();
-    // A chequer board of the two colours with (2,1) and (2,2) left free.
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            if (r == 2 && c > 0) continue;
-            garden().SpawnCrop(r, c, (r + c) % 2, 1);
+TEST_F(ResolutionTest, ABoardLeftWithoutTwoNeighbouringFreeFieldsIsLostAtOnce) {
+    // A chequer board of the two colours with (2,1) and (2,2) left for the
+    // pair, which matches nothing; then nothing is free, or one field that
+    // has no free neighbour (no bomb before day 5).
+    for (const bool oneLeft : {false, true}) {
+        SCOPED_TRACE(oneLeft ? "one isolated free field" : "full board");
+        level3();
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                if (r == 2 && (c > 0 || oneLeft)) continue;
+                garden().SpawnCrop(r, c, (r + c) % 2, 1);
+            }
         }
+        GameBase::StartGame();
+        ASSERT_FALSE(GameBase::LevelFinished());
+        place(2, 1, kYellow, 2, 2, kBlue);
+        EXPECT_EQ(garden().LevelPopCount, 0);
+        EXPECT_EQ(field(2, 0)->Empty(), oneLeft);
+        EXPECT_TRUE(GameBase::LevelFinished()) << "declared right after the placement";
+        EXPECT_FALSE(GameBase::LevelSuccess());
+        EXPECT_TRUE(Garden::Busy());
+        run(1.1f);
+        EXPECT_TRUE(shown(UICanvas::_instance->Fail.get()));
+        EXPECT_FALSE(shown(UICanvas::_instance->Success.get()));
     }
-    GameBase::StartGame();
-    place(2, 1, kYellow, 2, 2, kBlue);
-    EXPECT_EQ(garden().LevelPopCount, 0);
-    EXPECT_TRUE(GameBase::LevelFinished()) << "declared right after the placement";
-    EXPECT_FALSE(GameBase::LevelSuccess());
-    EXPECT_TRUE(Garden::Busy());
-    run(1.1f);
-    EXPECT_TRUE(shown(UICanvas::_instance->Fail.get()));
-    EXPECT_FALSE(shown(UICanvas::_instance->Success.get()));
 }
 
 TEST_F(ResolutionTest, CropsStillPoppingCountAsRoomForTheNextPair) {

@@ -2,12 +2,16 @@
 #include <set>
 #include <string>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/input/TouchInput.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/Random.h"
 #include "engine/ui/Text.h"
 #include "support/CropFixture.h"
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"
+#include "ui/UIMenuControls.h"
 
 namespace {
 
@@ -25,6 +29,14 @@ protected:
         engine.step(kFrame);
     }
     static float alpha(const UICanvas::Panel& p) { return p->alpha(); }
+    // A finger tap on the middle of a button: down, one frame, up, one frame.
+    void tap(const engine::Button& button) {
+        const glm::vec2 at = button.getComponent<engine::RectTransform>()->screenRect().center();
+        engine.touch().fingerDown(1, at);
+        engine.step(kFrame);
+        engine.touch().fingerUp(1);
+        engine.step(kFrame);
+    }
 
     // A canvas with nothing but its praise pop-up, away from every other draw.
     UICanvas& praiseOnly() {
@@ -123,6 +135,8 @@ TEST_F(CanvasTest, TimerReadsMinutesSecondsAndMilliseconds) {
         {0.0f, "00:00:000"}, {75.25f, "01:15:250"}, {3600.5f, "60:00:500"}, {59.999f, "00:59:999"}, {61.0f, "01:01:000"},
         // Half milliseconds round to the even neighbour.
         {1.0625f, "00:01:062"}, {1.1875f, "00:01:188"},
+        // Rounding up to a whole second stays in the three-digit field.
+        {0.9996f, "00:00:999"},
     };
     UICanvas& c = praiseOnly();
     for (const auto& [seconds, text] : cases) {
@@ -185,6 +199,29 @@ TEST_F(CanvasTest, SecondPraiseSetsANewTextAndTheFirstFadeOutStillHidesIt) {
         return;
     }
     FAIL() << "no seed found";
+}
+
+TEST_F(CanvasTest, VibrateSwitchStoresRelabelsAndBuzzesSoftlyOnlyWhenTurnedOn) {
+    start(0);
+    const UIMenuControls& controls = *engine.scene().findComponent<UIMenuControls>(true);
+    ASSERT_EQ(controls.VibrateLabel->text(), "Vibrate: On");
+    struct Expect {
+        bool on;
+        const char* label;
+        std::vector<engine::HapticEffect> played;
+    };
+    const Expect after[] = {{false, "Vibrate: Off", {}},
+                            {true, "Vibrate: On", {engine::HapticEffect::SoftImpact}},
+                            {false, "Vibrate: Off", {}}};
+    for (const Expect& e : after) {
+        SCOPED_TRACE(e.label);
+        haptics.played.clear();
+        tap(*controls.Vibrate);
+        EXPECT_EQ(GameOptions::Vibrate(), e.on);
+        EXPECT_EQ(store.getInt("VibrateDisabled"), e.on ? 0 : 1);
+        EXPECT_EQ(controls.VibrateLabel->text(), e.label);
+        EXPECT_EQ(haptics.played, e.played);
+    }
 }
 
 TEST_F(CanvasTest, NextStoresTheNextDayAndReloadsThePuzzle) {

@@ -121,6 +121,20 @@ TEST_F(WidgetsTest, GoalCounterCountsDownThenChecksAtTheGoal) {
     EXPECT_EQ(swatch->color().b, before.b);
 }
 
+TEST_F(WidgetsTest, GoalCounterChecksAtExactlyItsGoal) {
+    start(1);  // goals: 9 blue, 9 yellow
+    UIGoalCounter& blue = counter(GoalColor::Blue);
+    UIGoalCounter& yellow = counter(GoalColor::Yellow);
+    garden().LevelPopColor[kBlue] = 9;
+    garden().LevelPopColor[kYellow] = 8;
+    Garden::OnFinishStartCheck.raise();
+    run(1.1f);
+    EXPECT_TRUE(blue.Checked());
+    EXPECT_FALSE(blue.object().getComponentInChildren<engine::Text>(true)->object().activeSelf());
+    EXPECT_FALSE(yellow.Checked());
+    EXPECT_EQ(textOf(yellow), "1");
+}
+
 TEST_F(WidgetsTest, CounterOfAColourWithoutGoalIsHiddenAndNeverReacts) {
     start(0);
     for (GoalColor color : {GoalColor::Blue, GoalColor::Yellow, GoalColor::Red}) {

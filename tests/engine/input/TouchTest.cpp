@@ -193,6 +193,21 @@ TEST_F(TouchScene, ALiftDeselectsUnlessTheSelectableKeepsItsSelection) {
     EXPECT_EQ(take(), (Lines{"A-"}));
 }
 
+TEST_F(TouchScene, TwoDownsOfOneFingerBeforeAFrameAreOneFingerAndOneDown) {
+    int downs = 0;
+    auto watchDown = engine.touch().fingerWentDown.subscribe([&](const Finger&) { ++downs; });
+    engine.touch().fingerDown(1, screenOf(*a));
+    engine.touch().fingerDown(1, screenOf(*d));
+    engine.step(kFrame);
+    EXPECT_EQ(downs, 1);
+    ASSERT_EQ(engine.touch().fingers().size(), 1u);
+    EXPECT_EQ(engine.touch().fingers()[0].screenPosition, screenOf(*a));
+    EXPECT_EQ(take(), (Lines{"A+1"}));
+    up(1);
+    EXPECT_EQ(take(), (Lines{"A-"}));
+    EXPECT_TRUE(engine.touch().fingers().empty());
+}
+
 TEST_F(TouchScene, TwoFingersHoldTwoSelectionsAndEachLiftReleasesItsOwn) {
     down(1, screenOf(*a));
     down(2, screenOf(*d));

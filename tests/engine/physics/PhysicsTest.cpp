@@ -75,6 +75,44 @@ TEST(Triggers, SwitchingEitherSideOffEndsTheOverlap) {
     }
 }
 
+TEST(Triggers, ABodyJustOutsideIsNotInsideUntilItOverlaps) {
+    Engine engine;
+    Object& gate = makeBox(engine.scene(), "gate", {0.0f, 0.0f, 0.0f}, glm::vec3(2.0f));
+    gate.getComponent<Collider>()->setIsTrigger(true);
+    Recorder& gateLog = gate.addComponent<Recorder>();
+    // 2 mm beyond the gate's face at x = 1: within Bullet's contact margin, yet outside.
+    Rigidbody& ball = makeBall(engine.scene(), "ball", {1.502f, 0.0f, 0.0f});
+    ball.setUseGravity(false);
+    for (int i = 0; i < 10; ++i) engine.step(kStep);
+    EXPECT_EQ(gateLog.entries.size(), 0u);
+
+    ball.transform().setPosition({1.49f, 0.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) engine.step(kStep);
+    EXPECT_EQ(gateLog.count("triggerEnter"), 1);
+    EXPECT_EQ(gateLog.count("triggerExit"), 0);
+}
+
+TEST(Triggers, ABodysOwnColliderAndItsChildTriggerNeverMeet) {
+    Engine engine;
+    Rigidbody& ball = makeBall(engine.scene(), "ball", {0.0f, 0.0f, 0.0f});
+    ball.setUseGravity(false);
+    Recorder& ballLog = ball.object().addComponent<Recorder>();
+    Object& sensor = makeBox(engine.scene(), "sensor", {0.0f, 0.0f, 0.0f}, glm::vec3(1.5f));
+    sensor.transform().setParent(&ball.transform(), true);
+    sensor.getComponent<Collider>()->setIsTrigger(true);
+    Recorder& sensorLog = sensor.addComponent<Recorder>();
+    ball.setVelocity({1.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 20; ++i) engine.step(kStep);
+    EXPECT_EQ(ballLog.entries.size(), 0u);
+    EXPECT_EQ(sensorLog.entries.size(), 0u);
+
+    // The trigger still works for everything else.
+    Object& wall = makeBox(engine.scene(), "wall", {1.6f, 0.0f, 0.0f});
+    for (int i = 0; i < 5; ++i) engine.step(kStep);
+    EXPECT_EQ(sensorLog.count("triggerEnter"), 1);
+    EXPECT_EQ(sensorLog.entries.front().other, wall.name());
+}
+
 TEST(Triggers, DestroyingObjectsInsideHandlersIsSafe) {
     TriggerScene s;
     // A second ball, right behind the first; the gate destroys whatever enters it.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "engine/platform/BackgroundSync.h"
 #include "engine/scene/Log.h"
 #include "engine/platform/SqliteStore.h"
 #include "support/TempDir.h"
@@ -139,6 +140,18 @@ TEST_F(StoreTest, EachKeyIsOneReadableRowCommittedAtOnce) {
     EXPECT_EQ(rows[2].key, "RegDay");
     EXPECT_EQ(rows[2].intValue, std::nullopt);
     EXPECT_EQ(rows[2].textValue, "23.12.2026");
+}
+
+TEST_F(StoreTest, AWriteFollowedByFlushHasBeenSyncedToTheDisk) {
+    SqliteStore store(file);
+    ASSERT_TRUE(store.isPersistent());
+    for (const char* key : {"Coin", "Level"}) {
+        SCOPED_TRACE(key);
+        const std::uint64_t before = engine::BackgroundSync::completedSyncs();
+        store.setInt(key, 3);
+        EXPECT_TRUE(store.flush());
+        EXPECT_GT(engine::BackgroundSync::completedSyncs(), before) << "flush() returned before the WAL was synced";
+    }
 }
 
 TEST_F(StoreTest, AnAcknowledgedWriteSurvivesTheProcessDying) {

@@ -12,11 +12,11 @@ namespace {
 
 class DelayedCall : public EngineTest {
 protected:
-    // Steps 1/60 s frames until `fired` turns true; returns the 1-based frame it fired in, or 0.
-    int frameOf(const bool& fired, int limit = 400) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            step();
-            if (fired) return frame;
+    // Steps frames of `frame` seconds until `fired` turns true; returns the 1-based frame it fired in, or 0.
+    int frameOf(const bool& fired, int limit = 400, float frame = kFrame) {
+        for (int n = 1; n <= limit; ++n) {
+            step(frame);
+            if (fired) return n;
         }
         return 0;
     }
@@ -28,8 +28,11 @@ struct DelayCase {
     float delay;
     int scheduledInFrame;  // 0: before the first frame, else inside that frame's update
     int firesInFrame;
+    float frame = 1.0f / 60.0f;  // frame time
 };
-void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.delay << " s from frame " << c.scheduledInFrame; }
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.delay << " s from frame " << c.scheduledInFrame << " in " << c.frame << " s frames";
+}
 
 class DelayTable : public DelayedCall, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -42,13 +45,15 @@ TEST_P(DelayTable, FiresAfterExactlyTheDelay) {
     a.on["update"] = [&](Recorder&) {
         if (int(engine.time().frameCount) + 1 == c.scheduledInFrame) schedule();
     };
-    EXPECT_EQ(frameOf(fired), c.firesInFrame);
+    EXPECT_EQ(frameOf(fired, 400, c.frame), c.firesInFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, DelayTable,
                          ::testing::Values(DelayCase{1.0f, 0, 60}, DelayCase{0.5f, 0, 30}, DelayCase{2.5f, 0, 150},
                                            DelayCase{0.0f, 0, 1}, DelayCase{1.0f, 10, 70},
-                                           DelayCase{0.1f, 3, 9}, DelayCase{0.0f, 5, 5}));
+                                           DelayCase{0.1f, 3, 9}, DelayCase{0.0f, 5, 5},
+                                           // Fifty 0.02 s frames add up to a hair under 1 s in float steps.
+                                           DelayCase{1.0f, 0, 50, 0.02f}, DelayCase{3.0f, 0, 150, 0.02f}));
 
 TEST_F(DelayedCall, CancelByNameLeavesTheOthers) {
     auto& a = owner();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/tween/TweenManager.h"
 #include "support/EngineFixture.h"
 
 using testsupport::EngineTest;
@@ -51,6 +52,26 @@ TEST_F(Frame, StepRunsPhysicsUpdatesCallsLateUpdatesDestructionsThenSceneLoad) {
                               "n:enable", "sys:frameEnd"}));
     EXPECT_EQ(engine.activeSceneName(), "two");
     engine.removeSystem(&system);
+}
+
+// A tween started in an update moves its target in the tween phase of the
+// same frame: later updates still see the old value, every late update the new.
+TEST_F(Frame, TweenStartedInAnUpdateAppliesAfterAllUpdatesAndBeforeTheLateUpdates) {
+    engine::Object& mover = object("mover");
+    auto& a = record(object("a"), "a");
+    auto& b = record(object("b"), "b");
+    step();
+    std::vector<float> seen;
+    bool started = false;
+    a.on["update"] = [&](Recorder&) {
+        if (started) return;
+        started = true;
+        engine.tweens().moveTo(mover.transform(), {6.0f, 0.0f, 0.0f}, 0.0f);
+    };
+    b.on["update"] = [&](Recorder&) { seen.push_back(mover.transform().position().x); };
+    b.on["late"] = [&](Recorder&) { seen.push_back(mover.transform().position().x); };
+    step();
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 6.0f}));
 }
 
 TEST_F(Frame, SystemRemovedDuringAPassIsNotCalledAgain) {

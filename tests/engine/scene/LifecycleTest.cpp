@@ -222,6 +222,48 @@ TEST_F(Lifecycle, DestroyingAComponentKeepsItsObject) {
     EXPECT_EQ(take(), (Events{"b:update", "b:late"}));
 }
 
+// Whatever switches a doomed component back on (its own flag, its object's,
+// a parent's), the component only ends: no onEnable before its onDestroy.
+TEST_F(Lifecycle, AComponentQueuedForDestructionIsNeverEnabledAgain) {
+    struct Case {
+        const char* name;
+        bool destroyObject;                            // else the component alone
+        void (*switchOff)(engine::Object&, Recorder&);
+        void (*switchOn)(engine::Object&, Recorder&);
+    };
+    auto offSelf = [](engine::Object&, Recorder& a) { a.setEnabled(false); };
+    auto onSelf = [](engine::Object&, Recorder& a) { a.setEnabled(true); };
+    auto offObject = [](engine::Object& o, Recorder&) { o.setActive(false); };
+    auto onObject = [](engine::Object& o, Recorder&) { o.setActive(true); };
+    auto offParent = [](engine::Object& o, Recorder&) { o.transform().parent()->object().setActive(false); };
+    auto onParent = [](engine::Object& o, Recorder&) { o.transform().parent()->object().setActive(true); };
+    const Case cases[] = {
+        {"component destroyed, then enabled", false, offSelf, onSelf},
+        {"component destroyed, then its object activated", false, offObject, onObject},
+        {"object destroyed, then the component enabled", true, offSelf, onSelf},
+        {"object destroyed, then activated", true, offObject, onObject},
+        {"object destroyed, then its parent activated", true, offParent, onParent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& parent = object("parent");
+        auto& o = object("o", &parent);
+        auto& a = record(o, "a");
+        step();
+        c.switchOff(o, a);
+        take();
+        if (c.destroyObject) o.destroy();
+        else a.destroy();
+        c.switchOn(o, a);
+        step();
+        EXPECT_EQ(only("enable"), Events{});
+        EXPECT_EQ(only("destroy"), Events{"a:destroy"});
+        parent.destroy();
+        step();
+        take();
+    }
+}
+
 TEST_F(Lifecycle, DestroyWithDelayWaitsForTheGameTime) {
     auto& o = object("o");
     const auto handle = o.handle();

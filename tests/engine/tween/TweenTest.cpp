@@ -77,6 +77,46 @@ TEST_F(TweenFixture, EasesAtHalfwayAndEnds) {
     }
 }
 
+// At 0.5 every symmetric in-out ease reads 0.5, like linear; a quarter and
+// three quarters tell them all apart. Values from the closed forms, e.g.
+// InOutSine (1 - cos(pi t)) / 2, InExpo 2^(10t - 10), OutBounce 7.5625 t^2 on its first arc.
+TEST_F(TweenFixture, EveryEaseAtAQuarterAndThreeQuarters) {
+    struct Case {
+        Ease ease;
+        float quarter, threeQuarters;
+    };
+    const Case cases[] = {
+        {Ease::Linear, 0.25f, 0.75f},
+        {Ease::InSine, 0.07612047f, 0.6173166f},       {Ease::OutSine, 0.3826834f, 0.9238795f},
+        {Ease::InOutSine, 0.1464466f, 0.8535534f},
+        {Ease::InQuad, 0.0625f, 0.5625f},              {Ease::OutQuad, 0.4375f, 0.9375f},
+        {Ease::InOutQuad, 0.125f, 0.875f},
+        {Ease::InCubic, 0.015625f, 0.421875f},         {Ease::OutCubic, 0.578125f, 0.984375f},
+        {Ease::InOutCubic, 0.0625f, 0.9375f},
+        {Ease::InQuart, 0.00390625f, 0.3164062f},      {Ease::OutQuart, 0.6835938f, 0.9960938f},
+        {Ease::InOutQuart, 0.03125f, 0.96875f},
+        {Ease::InQuint, 0.0009765625f, 0.2373047f},    {Ease::OutQuint, 0.7626953f, 0.9990234f},
+        {Ease::InOutQuint, 0.015625f, 0.984375f},
+        {Ease::InExpo, 0.005524272f, 0.1767767f},      {Ease::OutExpo, 0.8232233f, 0.9944757f},
+        {Ease::InOutExpo, 0.015625f, 0.984375f},
+        {Ease::InCirc, 0.03175416f, 0.3385622f},       {Ease::OutCirc, 0.6614378f, 0.9682458f},
+        {Ease::InOutCirc, 0.0669873f, 0.9330127f},
+        {Ease::InBack, -0.06413656f, 0.1825903f},      {Ease::OutBack, 0.8174097f, 1.064137f},
+        {Ease::InOutBack, -0.09968184f, 1.099682f},
+        {Ease::InElastic, -0.005524272f, 0.08838835f}, {Ease::OutElastic, 0.9116117f, 1.005524f},
+        {Ease::InOutElastic, 0.01196944f, 0.9880306f},
+        {Ease::InBounce, 0.02734375f, 0.5273438f},     {Ease::OutBounce, 0.4726562f, 0.9726562f},
+        {Ease::InOutBounce, 0.1171875f, 0.8828125f},
+    };
+    ASSERT_EQ(std::size(cases), std::size_t(Ease::InOutBounce) + 1) << "one row per ease";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(int(c.ease), int(i)) << "rows in the order of the enumeration";
+        EXPECT_NEAR(evaluate(c.ease, 0.25f), c.quarter, 2e-6f) << int(c.ease);
+        EXPECT_NEAR(evaluate(c.ease, 0.75f), c.threeQuarters, 2e-6f) << int(c.ease);
+    }
+}
+
 TEST_F(TweenFixture, DefaultEaseIsOutQuad) {
     float v = -1;
     tweens.value(0.0f, 1.0f, 1.0f, [&](float f) { v = f; });
@@ -119,6 +159,19 @@ TEST_F(TweenFixture, YoyoPlaysTheEasedCurveBackwards) {
     EXPECT_EQ(completed, 1);
 }
 
+// The same curve as above without callbacks, in 1/60 s frames: the bulk
+// path of the manager has to turn the way back around too.
+TEST_F(TweenFixture, YoyoWithoutCallbacksInSixtiethFramesReadsTheEasedWayBack) {
+    float v = -1;
+    tweens.value(0.0f, 1.0f, 1.0f, [&](float f) { v = f; }).setEase(Ease::OutQuart).setLoops(2, LoopType::Yoyo);
+    tweens.moveTo(t, {8, 0, 0}, 1.0f).setEase(Ease::OutQuart).setLoops(2, LoopType::Yoyo);
+    run(1.25f, 75);
+    EXPECT_NEAR(v, evaluate(Ease::OutQuart, 0.75f), kTol);
+    EXPECT_NEAR(x(), 8.0f * evaluate(Ease::OutQuart, 0.75f), 1e-3f);
+    run(0.5f, 30);
+    EXPECT_NEAR(v, evaluate(Ease::OutQuart, 0.25f), kTol);
+}
+
 TEST_F(TweenFixture, ForeverYoyoKeepsRunningAndStepsOnEveryLoop) {
     int steps = 0;
     Tween hover = tweens.localMoveYTo(t, 1.0f, 0.8f).setLoops(-1, LoopType::Yoyo).onStepComplete([&] { ++steps; });
@@ -155,6 +208,18 @@ TEST_F(TweenFixture, LaterStartedTweenWinsOnTheSameProperty) {
     EXPECT_NEAR(x(), 1.25f, kTol);
     run(0.5f);  // the first one ends at +10 but the second writes after it
     EXPECT_NEAR(x(), -2.5f, kTol);
+}
+
+TEST_F(TweenFixture, OfTwoTweensStartedInOneCompletionTheLaterWins) {
+    tweens.value(0.0f, 1.0f, 0.1f, [](float) {}).onComplete([&] {
+        tweens.moveTo(t, {10, 0, 0}, 1.0f).setEase(Ease::Linear);
+        tweens.moveTo(t, {-10, 0, 0}, 1.0f).setEase(Ease::Linear);
+    });
+    run(0.1f);
+    run(0.5f);  // the second starts from where the first just put it (5)
+    EXPECT_NEAR(x(), -2.5f, kTol);
+    run(0.5f);
+    EXPECT_NEAR(x(), -10.0f, kTol);
 }
 
 TEST_F(TweenFixture, OneAxisMoveLeavesTheOtherAxesToOthers) {
