@@ -123,14 +123,14 @@ Object& BuildCrop(Scene& scene) {
     };
 
     Object& seedling = view(1);
-    auto& seed = body(seedling, "Sphere", {0, 0.15f, 0}, {0.46f, 0.32f, 0.46f});
-    Part(scene, seedling, "Stem", MeshKind::Cylinder, {0, 0.36f, 0}, {0.05f, 0.16f, 0.05f}, leaf);
-    Leaves(scene, seedling, 2, 0.44f, 0.24f, 25.0f, leaf);
+    auto& seed = body(seedling, "Sphere", {0, 0.17f, 0}, {0.56f, 0.36f, 0.56f});
+    Part(scene, seedling, "Stem", MeshKind::Cylinder, {0, 0.42f, 0}, {0.05f, 0.2f, 0.05f}, leaf);
+    Leaves(scene, seedling, 2, 0.52f, 0.18f, 30.0f, leaf);
 
+    // A young plant: a bud in a rosette of broad leaves.
     Object& young = view(2);
-    body(young, "Sphere", {0, 0.22f, 0}, {0.5f, 0.46f, 0.5f});
-    Leaves(scene, young, 3, 0.48f, 0.3f, 40.0f, leaf);
-    Shaped(scene, young, "Shoot", "Cone", {0, 0.56f, 0}, {0.1f, 0.22f, 0.1f}, leaf);
+    body(young, "Sphere", {0, 0.22f, 0}, {0.46f, 0.44f, 0.46f});
+    Leaves(scene, young, 5, 0.12f, 0.46f, 8.0f, leaf);
 
     Object& ripe = view(3);
     body(ripe, "Sphere", {0, 0.33f, 0}, glm::vec3(0.68f));

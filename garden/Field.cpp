@@ -13,6 +13,7 @@
 #include "engine/tween/TweenManager.h"
 #include "garden/Crop.h"
 #include "garden/CropSounds.h"
+#include "garden/Flash.h"
 #include "garden/HandBomb.h"
 #include "ui/UIPoints.h"
 
@@ -148,10 +149,8 @@ void Field::EndPop() {
         tint.a = 0.9f;
         for (engine::ParticleSystem* ps : ink->getComponentsInChildren<engine::ParticleSystem>()) ps->setStartColor(tint);
     }
-    if (engine::Object* flash = CResources::Instantiate("FX/Flash", at + glm::vec3(0.0f, 0.45f, 0.0f))) {
-        const engine::Color light{0.6f + 0.4f * tint.r, 0.6f + 0.4f * tint.g, 0.6f + 0.4f * tint.b, 0.8f};
-        for (engine::ParticleSystem* ps : flash->getComponentsInChildren<engine::ParticleSystem>()) ps->setStartColor(light);
-    }
+    const engine::Color light{0.6f + 0.4f * tint.r, 0.6f + 0.4f * tint.g, 0.6f + 0.4f * tint.b, 0.75f};
+    Flash::Spawn(at + glm::vec3(0.0f, 0.45f, 0.0f), light, 1.5f, 0.22f);
     GameSound::Play("Pop", 0.94f + 0.03f * float(crop->color));
     crop->UpdateCount();
     Tweens().kill(crop->object());

@@ -156,6 +156,7 @@ void Hand::OnFinishCheck() {
 
 void Hand::OnGameEnd() {
     object().setActive(false);
+    if (HandNext* next = Next.get()) next->object().setActive(false);  // no next pair after the end
     SetMarkers(false);
     if (engine::Object* left = ALeft.get()) left->setActive(false);
     if (engine::Object* right = ARight.get()) right->setActive(false);

@@ -111,7 +111,7 @@ void HandBomb::ShowZone(Field* center) {
             if (!tile) continue;
             tile->setActive(f != nullptr && f->object().activeInHierarchy());
             if (!f) continue;
-            tile->transform().setPosition(f->transform().position() + glm::vec3(0.0f, 0.08f, 0.0f));
+            tile->transform().setPosition(f->transform().position() + glm::vec3(0.0f, 0.16f, 0.0f));
             auto* r = tile->getComponent<engine::MeshRenderer>();
             if (r && r->sharedMaterial()) {
                 const bool refused = dr == 0 && dc == 0 && !f->Empty();
