@@ -102,6 +102,8 @@ void AudioMixer::stopAll() {
 void AudioMixer::setMuted(bool muted) {
     std::lock_guard lock(mutex_);
     muted_ = muted;
+    // Nothing sounding: no fade to make, and a loop started next stays silent from its first sample.
+    if (muted && voices_.empty()) master_ = 0.0f;
 }
 
 bool AudioMixer::muted() const {
