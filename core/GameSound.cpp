@@ -18,6 +18,9 @@ using Wave = engine::Synthesizer::Wave;
 
 constexpr int kRate = 48000;
 constexpr double kRepeatSeconds = 0.03;
+// Headroom: a placement, its chime and the music together stay under the limiter.
+constexpr float kEffectsVolume = 0.7f;
+constexpr float kMusicVolume = 0.4f;
 
 struct Entry {
     std::vector<Tone> tones;
@@ -195,7 +198,7 @@ void GameSound::Play(const std::string& name, float pitch, float volume) {
         if (now >= last->second && now - last->second < kRepeatSeconds) return;
         last->second = now;
     }
-    output->playPitched(*clip, volume, pitch, engine::AudioOutput::newVoice());
+    output->playPitched(*clip, volume * kEffectsVolume, pitch, engine::AudioOutput::newVoice());
     Played().raise(name, pitch);
 }
 
@@ -221,7 +224,7 @@ void GameSound::onUpdate() {
     if (_musicVoice == 0) {
         if (const auto music = Clip(kMusic)) {
             _musicVoice = engine::AudioOutput::newVoice();
-            output->play(*music, 0.55f, true, _musicVoice);
+            output->play(*music, kMusicVolume, true, _musicVoice);
         }
     }
 }
