@@ -36,11 +36,7 @@ void GameBase::Init() {
     GameEvents::Init();
     GameOptions::Init();
     GameSound::CreatePersistent(engine);
-    _scenes = std::vector<std::string>{
-        "simple", "charge", "river",  "cross2", "tram",   "double3", "grid",  "loop",
-        "two",    "double2", "river2", "charge2", "love",  "two2",    "city",  "tram2",
-        "eight",  "pasta",  "cross",  "two3",   "cross3", "double",  "pool",  "city2",
-    };
+    _scenes = std::vector<std::string>(kPathPuzzleLevels.begin(), kPathPuzzleLevels.end());
 }
 
 void GameBase::StartGame() {

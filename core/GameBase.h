@@ -1,10 +1,18 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Signal.h"
+
+// The path-puzzle levels in play order; start-up stores them as the level list.
+inline constexpr std::array<const char*, 24> kPathPuzzleLevels = {
+    "simple", "charge", "river",  "cross2",  "tram", "double3", "grid",  "loop",
+    "two",    "double2", "river2", "charge2", "love", "two2",    "city",  "tram2",
+    "eight",  "pasta",  "cross",  "two3",    "cross3", "double", "pool",  "city2",
+};
 
 // The level flow for every game mode: start-up, the three level flags, level
 // start and end (canvas, analytics), and the haptics all modes share. All

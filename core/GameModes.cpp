@@ -1,6 +1,8 @@
 #include "core/GameModes.h"
 
+#include "core/GameBase.h"
 #include "engine/scene/Engine.h"
+#include "pathpuzzle/PathProgress.h"
 
 bool GameMode::Available(const engine::Engine& engine) const { return engine.hasScene(EntryScene); }
 
@@ -8,7 +10,8 @@ const std::vector<GameMode>& GameModes() {
     static const std::vector<GameMode> modes = {
         {"garden", "Garden days", "sprout", "crop"},
         {"endless", "Endless garden", "infinity", "crop-endless"},
-        {"pathpuzzle", "Path puzzle", "path", "simple"},  // its levels: GameBase::Scenes()
+        {"pathpuzzle", "Path puzzle", "path", "simple",
+         std::vector<std::string>(kPathPuzzleLevels.begin(), kPathPuzzleLevels.end()), &PathProgress::Badge},
         {"physics", "Physics playground", "ball", "ball", {"ball", "jumper", "boats", "pendulum", "paint"}},
         {"minipuzzles", "Mini puzzles", "dial", "towers", {"towers", "lock"}},
     };

@@ -4,6 +4,7 @@
 #include "core/GameLoader.h"
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
+#include "pathpuzzle/PathPuzzleScene.h"
 #include "physics/PhysicsScenes.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
@@ -11,6 +12,7 @@ void RegisterGameScenes(engine::Engine& engine) {
         scene.createObject("GameLoader").addComponent<GameLoader>();
     });
     RegisterCropScenes(engine);
+    RegisterPathPuzzleScenes(engine);
     RegisterPhysicsScenes(engine);
     engine.setStartupHook(&GameBase::Init);
 }

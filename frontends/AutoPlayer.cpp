@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "frontends/PlacementSearch.h"
+
 using nlohmann::json;
 
 namespace {
@@ -213,8 +215,18 @@ bool AutoPlayer::placePair(const json& s) {
         if (a.room != b.room) return a.room < b.room;
         return turnsFrom(a.yaw) > turnsFrom(b.yaw);  // fewer taps first
     });
+    return placeAt(s, best.r1, best.c1, best.r2, best.c2);
+}
+
+bool AutoPlayer::placeAt(const json& s, int r1, int c1, int r2, int c2) {
+    const Board board = Board::from(s["board"]);
+    const int currentYaw = int(std::lround(s["hand"]["yaw"].get<double>())) % 360;
+    int yaw = 0;
+    while (yaw < 360 && RightOffset(yaw) != std::pair{r2 - r1, c2 - c1}) yaw += 90;
+    const int turns = ((yaw - currentYaw) % 360 + 360) % 360 / 90;
+    const Candidate best{r1, c1, r2, c2, yaw};
     // Turn the pair with taps until it lies the way the placement needs.
-    for (int taps = turnsFrom(best.yaw); taps > 0; --taps) {
+    for (int taps = turns; taps > 0; --taps) {
         const json now = state();
         automation_.execute("down " + std::to_string(now["hand"]["x"].get<double>()) + " " +
                             std::to_string(now["hand"]["y"].get<double>()));
@@ -260,6 +272,85 @@ bool AutoPlayer::dropBomb(const json& s) {
     return dragTo(s["bomb"], target, true);
 }
 
+namespace {
+
+// The snapshot's board as the search models it.
+PlacementSearch::State SearchState(const json& s) {
+    const json& board = s["board"];
+    PlacementSearch::State st;
+    st.size = board.value("size", 0);
+    st.color.assign(std::size_t(st.size * st.size), PlacementSearch::kNoField);
+    st.count.assign(st.color.size(), 0);
+    for (const json& f : board["fields"]) {
+        const int r = f["row"], c = f["column"];
+        if (r < 0 || c < 0 || r >= st.size || c >= st.size) continue;
+        const std::size_t i = std::size_t(r * st.size + c);
+        const json& crop = f["crop"];
+        const bool live = !crop.is_null() && crop["count"].get<int>() > 0;
+        st.color[i] = live ? crop["color"].get<int>() : PlacementSearch::kFree;
+        st.count[i] = live ? crop["count"].get<int>() : 0;
+    }
+    st.bombs = board.value("bombs", 0);
+    st.colors = std::min(board.value("maxColors", 2), 6);
+    st.endless = board.value("endless", false);
+    st.popCount = board.value("popCount", 0);
+    for (const auto& [colour, n] : board["popColor"].items()) {
+        const int index = std::stoi(colour);
+        if (index >= 0 && index < int(st.popColor.size())) st.popColor[std::size_t(index)] = n.get<int>();
+    }
+    const json& goals = board["goals"];
+    st.goalAll = goals.value("All", 0);
+    st.goalColor = {goals.value("Blue", 0), goals.value("Yellow", 0), goals.value("Red", 0)};
+    st.score = s["options"].value("levelScore", 0);
+    return st;
+}
+
+}  // namespace
+
+void AutoPlayer::waitForPops() {
+    // The search counts a popping crop's field as free; the rays find it once the pop has ended.
+    for (int i = 0; i < 30; ++i) {
+        const json s = state();
+        if (s["flags"]["finished"].get<bool>()) return;
+        bool popping = false;
+        for (const json& f : s["board"]["fields"]) popping = popping || (!f["crop"].is_null() && f["crop"]["count"] == 0);
+        if (!popping) return;
+        run("step 0.1");
+    }
+}
+
+bool AutoPlayer::playSearched(LevelResult& result) {
+    waitForPops();
+    stepUntilReady(5.0);
+    const json s = state();
+    if (s["flags"]["finished"].get<bool>() || s["hand"]["pair"].size() != 2) return false;
+    const PlacementSearch::State st = SearchState(s);
+    const std::array<int, 2> pair{s["hand"]["pair"][0].get<int>(), s["hand"]["pair"][1].get<int>()};
+    const std::array<int, 2> next{s["hand"]["next"][0].get<int>(), s["hand"]["next"][1].get<int>()};
+    // Picking up the bomb does not start the level; only the hand does.
+    const bool canBomb = s["bomb"].value("shown", false) && s["flags"]["started"].get<bool>();
+    const Board board = Board::from(s["board"]);
+    for (const PlacementSearch::Move& m : PlacementSearch().rank(st, pair, next, canBomb)) {
+        if (m.bomb) {
+            if (failed_.count({m.r1, m.c1, -1, -1}) != 0) continue;
+            dragTo(s["bomb"], board.field.at({m.r1, m.c1}), true);
+            stepUntilReady(5.0);
+            if (state()["board"]["bombs"].get<int>() < st.bombs) {
+                failed_.clear();
+                ++result.bombs;
+            } else {
+                failed_.insert({m.r1, m.c1, -1, -1});
+            }
+            return true;
+        }
+        if (failed_.count({m.r1, m.c1, m.r2, m.c2}) != 0) continue;
+        const bool placed = placeAt(s, m.r1, m.c1, m.r2, m.c2);
+        if (placed) ++result.placements;
+        return true;
+    }
+    return false;
+}
+
 AutoPlayer::LevelResult AutoPlayer::playLevel(double maxSeconds) {
     LevelResult result;
     elapsed_ = 0.0;
@@ -272,6 +363,11 @@ AutoPlayer::LevelResult AutoPlayer::playLevel(double maxSeconds) {
         s = state();
         if (s["flags"]["finished"].get<bool>()) break;
         if (startedAt < 0 && s["flags"]["started"].get<bool>()) startedAt = elapsed_;
+        if (player_ == Player::Strong) {
+            if (!playSearched(result)) run("step 0.5");  // nothing fits yet: wait for pops
+            if (startedAt < 0 && state()["flags"]["started"].get<bool>()) startedAt = elapsed_;
+            continue;
+        }
         const Board board = Board::from(s["board"]);
         const bool tight = board.freePairs() <= 2;
         const bool haveBomb = s["board"]["bombs"].get<int>() > 0 && s["bomb"].value("shown", false);

@@ -8,12 +8,18 @@
 
 #include "frontends/Automation.h"
 
-// A simple player for tests, soak runs and balance reports. It reads the
-// automation snapshot and plays through the real finger path: it picks the
-// placement that matches the most crops, else the one that keeps the most
-// room, and drops the bomb where it clears the most when the board is tight.
+// The autoplayer of tests, soak runs and balance reports. It reads the
+// automation snapshot and plays through the real finger path.
+// - Strong (the default): searches every placement of the pair with a
+//   lookahead over the previewed next pair and the bomb (PlacementSearch).
+// - Simple: picks the placement that matches the most crops, else the one
+//   that keeps the most room, and drops the bomb where it clears the most
+//   when the board is tight.
 class AutoPlayer {
 public:
+    enum class Player { Strong, Simple };
+    static const char* Name(Player player) { return player == Player::Strong ? "strong" : "simple"; }
+
     struct LevelResult {
         int level = 0;
         bool endless = false;
@@ -26,7 +32,8 @@ public:
         std::string line() const;
     };
 
-    explicit AutoPlayer(Automation& automation) : automation_(automation) {}
+    explicit AutoPlayer(Automation& automation, Player player = Player::Strong)
+        : automation_(automation), player_(player) {}
 
     // Plays the level on screen until it ends (or `maxSeconds` of game time pass).
     LevelResult playLevel(double maxSeconds = 1200.0);
@@ -38,10 +45,16 @@ private:
     void run(const std::string& command);
     void stepUntilReady(double maxSeconds);
     bool placePair(const nlohmann::json& s);
+    // The left crop into (r1, c1), the right one into (r2, c2), a neighbour of it.
+    bool placeAt(const nlohmann::json& s, int r1, int c1, int r2, int c2);
     bool dropBomb(const nlohmann::json& s);
+    // One move of the strong player: a placement or a bomb drop.
+    bool playSearched(LevelResult& result);
+    void waitForPops();
     bool dragTo(const nlohmann::json& from, const nlohmann::json& target, bool bomb);
 
     Automation& automation_;
+    Player player_;
     double elapsed_ = 0.0;
     std::set<std::array<int, 4>> failed_;  // drops that did not take on the current board
 };

@@ -20,6 +20,7 @@ struct RunOptions {
     std::optional<int> autoplay;  // let the autoplayer play this many levels
     std::optional<std::pair<int, int>> balance;  // autoplayer balance report over these levels (counted from 0)
     int seeds = 10;            // seeds per level for the balance report
+    std::string player = "strong";  // the autoplayer of --autoplay: "strong" (search) or "simple" (greedy)
     // Window mode.
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // PNG of the last frame
@@ -35,6 +36,11 @@ public:
         std::string error;  // empty when the flags were fine
         bool ok() const { return error.empty(); }
     };
+
+    // A day of game time is far more than any run needs and keeps frame counts small.
+    static constexpr double kMaxSeconds = 86400.0;
+    // The highest level the store keeps (higher stored levels read as this one).
+    static constexpr int kMaxLevel = 10000000;
 
     static Result parse(const std::vector<std::string>& args);
     static Result parse(int argc, char** argv);

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,9 +49,13 @@ int RunAutomation(engine::Engine& engine) {
     return 0;
 }
 
-int RunAutoplay(engine::Engine& engine, int levels) {
+AutoPlayer::Player PlayerFor(const RunOptions& options) {
+    return options.player == "simple" ? AutoPlayer::Player::Simple : AutoPlayer::Player::Strong;
+}
+
+int RunAutoplay(engine::Engine& engine, int levels, AutoPlayer::Player kind) {
     Automation automation(engine);
-    AutoPlayer player(automation);
+    AutoPlayer player(automation, kind);
     automation.execute("step 0.1");
     for (int i = 0; i < levels; ++i) {
         const AutoPlayer::LevelResult result = player.playLevel();
@@ -62,29 +68,47 @@ int RunAutoplay(engine::Engine& engine, int levels) {
     return 0;
 }
 
+struct BalanceRow {
+    int wins = 0;
+    int medianPlacements = 0;
+};
+
+BalanceRow Balance(const RunOptions& options, int level, AutoPlayer::Player kind) {
+    BalanceRow row;
+    std::vector<int> placements;
+    for (int seed = 1; seed <= options.seeds; ++seed) {
+        SessionOptions run = SessionFor(options);
+        run.inMemory = true;
+        run.level = level;
+        run.seed = std::uint64_t(seed);
+        GameSession session(run);
+        session.boot();
+        Automation automation(session.engine());
+        AutoPlayer player(automation, kind);
+        automation.execute("step 0.1");
+        const AutoPlayer::LevelResult result = player.playLevel();
+        row.wins += result.success ? 1 : 0;
+        placements.push_back(result.placements);
+    }
+    std::sort(placements.begin(), placements.end());
+    row.medianPlacements = placements[placements.size() / 2];
+    return row;
+}
+
+// Both players side by side: a day the strong one loses is hard for a good
+// player; a day only the simple one loses punishes carelessness.
 int RunBalance(const RunOptions& options) {
-    std::cout << "level  wins/seeds  win rate  median placements\n";
+    std::printf("%-5s  %-32s  %-32s\n", "", "simple player", "strong player");
+    std::printf("%-5s  %-10s  %-8s  %-10s  %-10s  %-8s  %-10s\n", "level", "wins/seeds", "win rate", "placements",
+                "wins/seeds", "win rate", "placements");
     for (int level = options.balance->first; level <= options.balance->second; ++level) {
-        int wins = 0;
-        std::vector<int> placements;
-        for (int seed = 1; seed <= options.seeds; ++seed) {
-            SessionOptions run = SessionFor(options);
-            run.inMemory = true;
-            run.level = level;
-            run.seed = std::uint64_t(seed);
-            GameSession session(run);
-            session.boot();
-            Automation automation(session.engine());
-            AutoPlayer player(automation);
-            automation.execute("step 0.1");
-            const AutoPlayer::LevelResult result = player.playLevel();
-            wins += result.success ? 1 : 0;
-            placements.push_back(result.placements);
-        }
-        std::sort(placements.begin(), placements.end());
-        const int median = placements[placements.size() / 2];
-        std::printf("%5d  %4d/%-5d  %7.0f%%  %17d\n", level + 1, wins, options.seeds, 100.0 * wins / options.seeds,
-                    median);
+        const BalanceRow simple = Balance(options, level, AutoPlayer::Player::Simple);
+        const BalanceRow strong = Balance(options, level, AutoPlayer::Player::Strong);
+        auto ratio = [&](int wins) { return std::to_string(wins) + "/" + std::to_string(options.seeds); };
+        std::printf("%5d  %10s  %7.0f%%  %10d  %10s  %7.0f%%  %10d\n", level + 1, ratio(simple.wins).c_str(),
+                    100.0 * simple.wins / options.seeds, simple.medianPlacements, ratio(strong.wins).c_str(),
+                    100.0 * strong.wins / options.seeds, strong.medianPlacements);
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -178,6 +202,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.balance) return RunBalance(options);
+    if (options.dataDir) {
+        // A folder asked for by name that cannot be used is a mistake to say,
+        // not a reason to play without saving.
+        std::error_code ec;
+        std::filesystem::create_directories(*options.dataDir, ec);
+        if (!ec && !std::filesystem::is_directory(*options.dataDir, ec))
+            ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            std::fprintf(stderr, "harvestday: --data-dir %s cannot be used: %s\n", options.dataDir->c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
+    }
 
     GameSession session(SessionFor(options));
     engine::Engine& engine = session.engine();
@@ -201,8 +238,8 @@ int main(int argc, char** argv) {
 #endif
     }
     if (options.automation) return RunAutomation(engine);
-    if (options.autoplay) return RunAutoplay(engine, *options.autoplay);
-    if (fellBack) return RunAutoplay(engine, kFallbackLevels);
+    if (options.autoplay) return RunAutoplay(engine, *options.autoplay, PlayerFor(options));
+    if (fellBack) return RunAutoplay(engine, kFallbackLevels, PlayerFor(options));
 
     engine.run(options.seconds, kFrameDt);
     engine::logInfo("[runner] ran " + std::to_string(engine.time().frameCount) + " frames in scene \"" +

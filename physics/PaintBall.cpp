@@ -6,7 +6,12 @@
 void PaintBall::onCollisionEnter(const engine::Collision& collision) {
     if (_splashed) return;
     _splashed = true;
-    const glm::vec3 at = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
+    // Splash from just off the surface: a ray starting exactly on it would not meet it.
+    glm::vec3 at = transform().position();
+    if (!collision.contacts.empty()) {
+        const engine::ContactPoint& contact = collision.contacts.front();
+        at = contact.point + contact.normal * 0.1f;
+    }
     if (PainterScript* painter = PainterScript::Instance.get()) painter->Paint(at);
     object().destroy();
 }

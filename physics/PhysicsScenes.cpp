@@ -13,6 +13,7 @@
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/OnScreenStick.h"
+#include "engine/input/Selector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -60,7 +61,6 @@
 #include "physics/Rotate.h"
 #include "physics/Rotator.h"
 #include "physics/Ship.h"
-#include "physics/WaterBody.h"
 #include "physics/WaterBody.h"
 #include "ui/UICanvas.h"
 
@@ -272,12 +272,13 @@ void Canvas(Scene& scene, const CanvasText& text, bool levelFlow, bool stick) {
 void Common(Scene& scene) {
     GameBase::ResetGame();
     RegisterAssets(scene.engine().resources());
+    scene.createObject("Selector").addComponent<engine::Selector>();  // the canvas buttons' clicks
     scene.createObject("PhysicsSnapshot").addComponent<PhysicsSnapshot>();
 }
 
 // A little life around the levels: drifting clouds, a bobbing and spinning
 // marker, a lamp that follows the path puzzle's clock, a chirp, an idle pose.
-void Decorations(Scene& scene, glm::vec3 around) {
+void Decorations(Scene& scene, glm::vec3 around, glm::vec3 lampAt) {
     for (int i = 0; i < 3; ++i) {
         Object& cloud = Mesh(scene, nullptr, "Cloud" + std::to_string(i), MeshKind::Sphere,
                              around + glm::vec3(-8.0f + 6.0f * float(i), 9.0f + float(i % 2), 10.0f + 3.0f * float(i)),
@@ -286,13 +287,13 @@ void Decorations(Scene& scene, glm::vec3 around) {
         cloud.addComponent<Movement>().movementVector = {0.25f + 0.1f * float(i), 0.0f, 0.0f};
         cloud.addComponent<MoveUpDown>().Speed = 0.8f + 0.3f * float(i);
     }
-    Object& lamp = Mesh(scene, nullptr, "Lamp", MeshKind::Sphere, around + glm::vec3(-3.0f, 3.0f, 4.0f), glm::vec3(0.5f),
+    Object& lamp = Mesh(scene, nullptr, "Lamp", MeshKind::Sphere, lampAt + glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(0.5f),
                         Colors().gold)
                        .object();
     auto& colour = lamp.addComponent<ColorByTimeSpeed>();
     colour.Active = Colors().gold;
     colour.Stopped = Colors().dark;
-    Object& post = Mesh(scene, nullptr, "LampPost", MeshKind::Cylinder, around + glm::vec3(-3.0f, 1.4f, 4.0f),
+    Object& post = Mesh(scene, nullptr, "LampPost", MeshKind::Cylinder, lampAt + glm::vec3(0.0f, 1.4f, 0.0f),
                         {0.12f, 2.8f, 0.12f}, Colors().dark)
                        .object();
     // The lamp rides on its post (moved with it if the post is moved).
@@ -329,8 +330,6 @@ void BuildBallScene(Scene& scene) {
     Object& goal = Step(scene, "Goal", 2, 2, 4.0f, c.gold);
     // A low wall between the start and the back step: it blocks only while the bouncing ball is low.
     Block(scene, "LowWall", {0.0f, 0.6f, -0.5f}, {1.0f, 1.2f, 0.1f}, c.wood);
-    // A tall wall on the left of the start: it always blocks.
-    Block(scene, "TallWall", {-0.5f, 1.5f, 0.0f}, {0.1f, 3.0f, 1.0f}, c.wood);
 
     Object& ballObject = scene.createObject("Ball");
     ballObject.setLayer(engine::Layers::IgnoreRaycast);  // the wall test must not meet the ball itself
@@ -360,9 +359,325 @@ void BuildBallScene(Scene& scene) {
     level.Player = &ballObject;
     level.Goal = &goal;
     Canvas(scene, {"HOPPING BALL", "Push the stick diagonally to hop up the stairs", "TOP REACHED!", "FELL OFF"}, true, true);
-    Decorations(scene, {0.0f, 0.0f, 0.0f});
+    Decorations(scene, {0.0f, 0.0f, 0.0f}, {-3.0f, 0.0f, 4.0f});
+}
+
+
+namespace {
+
+// A coin floating over the path: a spinning, bobbing gold disc in a trigger.
+void MakeCoin(Scene& scene, const std::string& name, glm::vec3 at) {
+    Object& coin = scene.createObject(name);
+    coin.transform().setPosition(at);
+    coin.addComponent<engine::SphereCollider>().setRadius(0.45f);
+    auto& audio = coin.addComponent<engine::AudioSource>();
+    audio.setClip(Tone("CoinSound", 990.0f, 1480.0f, 0.15f));
+    Object& body = Mesh(scene, &coin, "Body", MeshKind::Cylinder, {0, 0, 0}, {0.6f, 0.08f, 0.6f}, Colors().gold).object();
+    body.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& spin = coin.addComponent<Rotate>();
+    spin.eulerAngles = {0.0f, 120.0f, 0.0f};
+    coin.addComponent<MoveUpDown>().Height = 0.15f;
+    coin.addComponent<Coin>().Body = &body;
+}
+
+// A floor button: a trigger with a "Body" child that sinks when pressed.
+LiftButton& MakeButton(Scene& scene, const std::string& name, glm::vec3 at) {
+    Object& button = scene.createObject(name);
+    button.transform().setPosition(at);
+    button.addComponent<engine::BoxCollider>().setSize({1.2f, 2.0f, 1.2f});  // tall: a bouncing player passes through it
+    Mesh(scene, &button, "Body", MeshKind::Cylinder, {0, 0.0f, 0}, {1.0f, 0.2f, 1.0f}, Colors().red);
+    return button.addComponent<LiftButton>();
+}
+
+}  // namespace
+
+void BuildJumperScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    // The path runs along +z: a start floor, a ramp up, an upper floor with the finish.
+    Block(scene, "Floor", {0.0f, -0.5f, 4.0f}, {4.0f, 1.0f, 14.0f}, c.grass, "Wall");
+    Object& ramp = Block(scene, "Ramp", {0.0f, 0.45f, 12.9f}, {4.0f, 1.0f, 4.3f}, c.stone, "Wall");
+    ramp.transform().setEulerAngles({-14.0f, 0.0f, 0.0f});
+    Block(scene, "Upper", {0.0f, 0.5f, 19.0f}, {4.0f, 1.0f, 8.0f}, c.grass, "Wall");
+    // Side walls along the lower floor: mostly sideways contacts, no bounce.
+    Block(scene, "WallLeft", {-2.2f, 0.5f, 4.0f}, {0.4f, 1.0f, 6.0f}, c.wood, "Wall");
+
+    // The jumper.
+    Object& player = scene.createObject("Jumper");
+    player.transform().setPosition({0.0f, 1.0f, -1.5f});
+    player.addComponent<engine::SphereCollider>().setRadius(0.4f);
+    auto& body = player.addComponent<engine::Rigidbody>();
+    body.setFreezeRotation(true);
+    auto& bounce = player.addComponent<engine::AudioSource>();
+    bounce.setClip(Tone("Bounce", 320.0f, 520.0f, 0.12f));
+    Object& container = scene.createObject("Container", &player);
+    Object& model = scene.createObject("Model", &container);
+    model.transform().setLocalScale({0.5f, 0.9f, 0.5f});
+    Mesh(scene, &model, "Shape", MeshKind::Sphere, {0, 0, 0}, {1.6f, 0.9f, 1.6f}, c.blue);
+    Mesh(scene, &container, "Nose", MeshKind::Sphere, {0, 0.05f, 0.35f}, glm::vec3(0.18f), c.white);
+    Object& target = scene.createObject("CameraPoint");
+    target.transform().setPosition({0.0f, 0.0f, -1.5f});
+
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 6.0f, -7.0f});
+    group.addMember(target, 1.0f, 4.0f);
+    auto& jumper = player.addComponent<Jumper>();
+    jumper.Move = 3.0f;
+    jumper.Target = &target;
+    jumper.Container = &container;
+    jumper.Model = &model;
+
+    for (int i = 0; i < 3; ++i) MakeCoin(scene, "Coin" + std::to_string(i), {0.0f, 1.0f, 3.0f + 3.0f * float(i)});
+
+    // A jump pad on the upper floor.
+    Object& pad = Block(scene, "JumpPad", {0.0f, 1.05f, 17.0f}, {1.6f, 0.1f, 1.6f}, c.pink);
+    pad.getComponent<engine::BoxCollider>()->setSize({1.0f, 6.0f, 1.0f});
+    pad.addComponent<JumpArea>().Power = 250.0f;
+
+    // A button on the path raises a lift beside it (not automatic).
+    Object& liftObject = Block(scene, "Lift", {3.2f, -0.2f, 4.0f}, {2.0f, 0.4f, 2.0f}, c.stoneDark, "Wall");
+    auto& lift = liftObject.addComponent<Lift>();
+    lift.Auto = false;
+    MakeButton(scene, "LiftButton", {0.0f, 0.05f, 1.0f}).Target = &lift;
+
+    // An automatic ledge and a rotating bar out to the side, and a list that
+    // gathers a second group of movers without starting them.
+    Object& ledgeObject = Block(scene, "Ledge", {-3.6f, 0.3f, 10.0f}, {2.0f, 0.4f, 2.0f}, c.wood, "Wall");
+    ledgeObject.addComponent<Ledge>().Move = {0.0f, 0.0f, 4.0f};
+    Object& bar = Block(scene, "Bar", {3.6f, 1.5f, 18.0f}, {3.0f, 0.3f, 0.3f}, c.red);
+    bar.addComponent<Rotator>().Rotate = {0.0f, 90.0f, 0.0f};
+    Object& gates = scene.createObject("Gates");
+    gates.addComponent<ActorList>().Auto = true;
+    Object& gateLift = Block(scene, "GateLift", {-3.2f, 0.0f, 19.0f}, {1.5f, 0.3f, 1.5f}, c.stone, "Wall", &gates);
+    gateLift.addComponent<Lift>().Auto = false;
+
+    Object& finish = scene.createObject("FinishLine");
+    finish.transform().setPosition({0.0f, 2.0f, 21.5f});
+    auto& trigger = finish.addComponent<engine::BoxCollider>();
+    trigger.setSize({4.0f, 3.0f, 0.6f});
+    trigger.setIsTrigger(true);
+    finish.addComponent<Finish>();
+    Mesh(scene, &finish, "PostLeft", MeshKind::Cylinder, {-2.0f, 0.0f, 0.0f}, {0.2f, 3.0f, 0.2f}, c.white);
+    Mesh(scene, &finish, "PostRight", MeshKind::Cylinder, {2.0f, 0.0f, 0.0f}, {0.2f, 3.0f, 0.2f}, c.white);
+    Mesh(scene, &finish, "Banner", MeshKind::Box, {0.0f, 1.4f, 0.0f}, {4.2f, 0.5f, 0.1f}, c.green);
+
+    scene.createObject("Level").addComponent<PhysicsLevel>();
+    Canvas(scene, {"JUMPER", "Steer with the stick to the finish", "FINISHED!", "FELL OFF"}, true, true);
+    Decorations(scene, {0.0f, 0.0f, 6.0f}, {-3.0f, 0.0f, 10.0f});
+}
+
+// ------------------------------------------------------------ boats
+
+void BuildBoatsScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    // The lake: a water volume whose surface is at y = 0.
+    Object& lake = scene.createObject("Lake");
+    lake.transform().setPosition({0.0f, -2.0f, 1.0f});
+    lake.addComponent<engine::BoxCollider>().setSize({20.0f, 4.0f, 16.0f});
+    lake.addComponent<WaterBody>().surfaceLevel = 2.0f;
+    Mesh(scene, &lake, "Surface", MeshKind::Box, {0.0f, 1.95f, 0.0f}, {20.0f, 0.1f, 16.0f}, c.water);
+    Block(scene, "LakeBed", {0.0f, -4.5f, 1.0f}, {20.0f, 1.0f, 16.0f}, c.stoneDark);
+    Block(scene, "Shore", {0.0f, -1.0f, 13.0f}, {20.0f, 1.0f, 8.0f}, c.grass);
+    // The hill the river comes down.
+    Object& hill = Block(scene, "Hill", {-5.0f, 0.2f, 14.5f}, {10.0f, 1.0f, 5.0f}, c.grass);
+    hill.transform().setEulerAngles({0.0f, 0.0f, -12.0f});
+
+    // The river, running down into the lake.
+    Object& riverObject = scene.createObject("River");
+    auto& river = riverObject.addComponent<engine::Spline>();
+    river.setPoints({{-9.0f, 2.2f, 14.0f}, {-5.0f, 1.5f, 13.5f}, {-1.0f, 0.7f, 12.0f}, {1.5f, 0.2f, 9.0f}, {2.5f, 0.0f, 5.0f}});
+    auto& riverLine = riverObject.addComponent<engine::LineRenderer>();
+    riverLine.setWidth(1.6f);
+    riverLine.setColor({0.3f, 0.6f, 0.9f, 1.0f});
+    std::vector<glm::vec3> bed = river.samples();
+    for (glm::vec3& p : bed) p.y -= 0.05f;
+    riverLine.setPoints(bed);
+
+    // The steerable boat drifts down the river.
+    Object& boat = scene.createObject("Boat");
+    boat.setTag("Player");
+    boat.transform().setPosition(river.evaluate(0.04f).position + glm::vec3(0.0f, -0.2f, 0.0f));
+    boat.addComponent<engine::BoxCollider>().setSize({0.8f, 0.4f, 1.4f});
+    auto& boatBody = boat.addComponent<engine::Rigidbody>();
+    boatBody.setMass(5.0f);
+    boatBody.setDrag(0.8f);
+    Mesh(scene, &boat, "Hull", MeshKind::RoundedBox, {0, 0, 0}, {0.8f, 0.4f, 1.4f}, c.wood);
+    Mesh(scene, &boat, "Sail", MeshKind::Box, {0, 0.6f, 0}, {0.05f, 0.8f, 0.6f}, c.white);
+    auto& projector = boat.addComponent<engine::SplineProjector>();
+    projector.spline = &river;
+    auto& float1 = boat.addComponent<Buoyancy>();
+    float1.UnderControl = true;
+    float1.buoyantForce = 20.0f;
+    float1.offsetY = -0.4f;  // rides high enough to show its hull
+
+    // A crate dropped into the lake finds its depth.
+    Object& crate = scene.createObject("Crate");
+    crate.transform().setPosition({-4.0f, 1.5f, -2.0f});
+    crate.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.8f));
+    auto& crateBody = crate.addComponent<engine::Rigidbody>();
+    crateBody.setDrag(0.8f);
+    crateBody.setAngularDrag(0.5f);
+    Mesh(scene, &crate, "Box", MeshKind::Box, {0, 0, 0}, glm::vec3(0.8f), c.wood);
+    auto& crateFloat = crate.addComponent<Buoyancy>();
+    crateFloat.buoyantForce = 20.0f;
+    crateFloat.offsetY = -0.3f;
+
+    // The ship: one body, two floats with engines.
+    Object& shipObject = scene.createObject("Ship");
+    shipObject.transform().setPosition({-2.0f, 0.0f, -3.0f});
+    auto& shipBody = shipObject.addComponent<engine::Rigidbody>();
+    shipBody.setMass(4.0f);
+    shipBody.setDrag(0.3f);
+    shipBody.setAngularDrag(0.6f);
+    Mesh(scene, &shipObject, "Deck", MeshKind::RoundedBox, {0, 0.2f, 0}, {1.4f, 0.4f, 3.0f}, c.red);
+    Mesh(scene, &shipObject, "Cabin", MeshKind::Box, {0, 0.6f, -0.4f}, {0.9f, 0.5f, 1.0f}, c.white);
+    auto& ship = shipObject.addComponent<Ship>();
+    Buoyancy2* floats[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        Object& f = scene.createObject(i == 0 ? "FloatFront" : "FloatBack", &shipObject);
+        f.transform().setLocalPosition({0.0f, 0.0f, i == 0 ? 1.0f : -1.0f});
+        f.addComponent<engine::BoxCollider>().setSize({1.4f, 0.5f, 1.0f});
+        auto& b = f.addComponent<Buoyancy2>();
+        b.buoyantForce = 10.0f;
+        b.offsetY = -0.45f;
+        b.SetEnginePower(6.0f);
+        floats[i] = &b;
+    }
+    ship.Eng1 = floats[0];
+    ship.Eng2 = floats[1];
+
+    // The quay, with a button where the river meets the lake: the boat starts the ship.
+    Block(scene, "Quay", {5.5f, 0.0f, 3.0f}, {3.0f, 0.6f, 3.0f}, c.stone);
+    auto& button = MakeButton(scene, "ShipButton", {3.0f, 0.1f, 3.0f});
+    button.Target = &ship;
+    button.getComponent<engine::BoxCollider>()->setSize({2.0f, 1.4f, 2.0f});
+
+    Object& buoy = Mesh(scene, nullptr, "Buoy", MeshKind::Sphere, {5.0f, 0.1f, -4.0f}, glm::vec3(0.5f), c.gold).object();
+    buoy.addComponent<MoveUpDown>().Height = 0.1f;
+
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 12.0f, -10.0f});
+    group.addMember(lake, 1.0f, 10.0f);
+    Canvas(scene, {"BOATS", "The river carries the boat; steer with the stick", "", ""}, false, true);
+    Decorations(scene, {0.0f, 0.0f, 8.0f}, {-2.0f, -0.5f, 12.0f});
+}
+
+// ------------------------------------------------------------ pendulum
+
+void BuildPendulumScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    Block(scene, "Ground", {0.0f, -0.5f, 0.0f}, {12.0f, 1.0f, 6.0f}, c.grass);
+    Mesh(scene, nullptr, "Beam", MeshKind::Box, {0.0f, 4.6f, 0.0f}, {7.0f, 0.25f, 0.4f}, c.wood);
+    Mesh(scene, nullptr, "PostLeft", MeshKind::Box, {-3.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
+    Mesh(scene, nullptr, "PostRight", MeshKind::Box, {3.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
+    struct Setup {
+        const char* name;
+        float x;
+        glm::vec3 bobOffset;
+        MaterialPtr material;
+        bool draggable;
+    };
+    const Setup setups[] = {
+        {"PendulumLeft", -2.2f, {0.9f, -2.3f, 0.0f}, c.blue, false},
+        {"PendulumMiddle", 0.0f, {-1.6f, -2.0f, 0.0f}, c.red, true},
+        {"PendulumRight", 2.2f, {0.0f, -1.6f, 0.0f}, c.gold, false},
+    };
+    for (const Setup& s : setups) {
+        Object& root = scene.createObject(s.name);
+        Object& pivot = Mesh(scene, nullptr, std::string(s.name) + "Pivot", MeshKind::Sphere, {s.x, 4.45f, 0.0f},
+                             glm::vec3(s.draggable ? 0.35f : 0.2f), s.draggable ? c.pink : c.dark)
+                            .object();
+        Object& bob = Mesh(scene, nullptr, std::string(s.name) + "Bob", MeshKind::Sphere,
+                           glm::vec3(s.x, 4.45f, 0.0f) + s.bobOffset, glm::vec3(0.5f), s.material)
+                          .object();
+        auto& rope = root.addComponent<engine::LineRenderer>();
+        rope.setWidth(0.05f);
+        rope.setColor({0.25f, 0.2f, 0.15f, 1.0f});
+        auto& pendulum = root.addComponent<Pendulum>();
+        pendulum.Pivot = &pivot;
+        pendulum.Bob = &bob;
+        pendulum.Line = &rope;
+        if (s.draggable) pivot.addComponent<PivotDrag>();
+    }
+    Object& focus = scene.createObject("Focus");
+    focus.transform().setPosition({0.0f, 2.4f, 0.0f});
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 1.5f, -10.0f});
+    group.addMember(focus, 1.0f, 4.2f);
+    Canvas(scene, {"PENDULUMS", "Drag the pink pivot to swing the red one", "", ""}, false, false);
+    Decorations(scene, {0.0f, 0.0f, 4.0f}, {5.2f, 0.0f, 1.5f});
+}
+
+// ------------------------------------------------------------ paint
+
+void BuildPaintScene(Scene& scene) {
+    Common(scene);
+    const Palette& c = Colors();
+    Block(scene, "Floor", {0.0f, -0.5f, 3.0f}, {12.0f, 1.0f, 14.0f}, c.white);
+    Block(scene, "BackWall", {0.0f, 2.0f, 9.0f}, {12.0f, 4.0f, 0.5f}, c.white);
+    Block(scene, "Crate", {-2.5f, 0.6f, 4.0f}, {1.2f, 1.2f, 1.2f}, c.stone);
+    Block(scene, "Pillar", {2.5f, 1.0f, 5.0f}, {0.8f, 2.0f, 0.8f}, c.stoneDark);
+    Object& spinner = Block(scene, "Spinner", {0.0f, 0.5f, 6.5f}, {2.5f, 1.0f, 0.4f}, c.stone);
+    auto& spin = spinner.addComponent<Rotate>();
+    spin.eulerAngles = {0.0f, 20.0f, 0.0f};
+
+    auto& resources = scene.engine().resources();
+    if (!resources.contains("Paint/Decal")) {
+        resources.addTemplate("Paint/Decal", [](Scene& s) -> Object& {
+            Object& decal = s.createObject("Decal");
+            decal.setLayer(engine::Layers::IgnoreRaycast);
+            // A flat disc facing the decal's back, a hair off the surface.
+            Object& disc = Mesh(s, &decal, "Disc", MeshKind::Cylinder, {0.0f, 0.0f, -0.02f}, {0.5f, 0.02f, 0.5f},
+                                Colors().pink).object();
+            disc.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            disc.setLayer(engine::Layers::IgnoreRaycast);
+            return decal;
+        });
+        resources.addTemplate("Paint/Ball", [](Scene& s) -> Object& {
+            Object& ball = s.createObject("PaintBall");
+            ball.setLayer(engine::Layers::IgnoreRaycast);
+            ball.addComponent<engine::SphereCollider>().setRadius(0.18f);
+            ball.addComponent<engine::Rigidbody>().setMass(0.2f);
+            Mesh(s, &ball, "Shape", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.36f), Colors().pink).object().setLayer(
+                engine::Layers::IgnoreRaycast);
+            ball.addComponent<PaintBall>();
+            return ball;
+        });
+    }
+    Object& painterObject = scene.createObject("Painter");
+    auto& painter = painterObject.addComponent<PainterScript>();
+    painter.PaintPrefab = resources.load<engine::ObjectTemplate>("Paint/Decal");
+
+    Object& thrower = scene.createObject("Thrower");
+    thrower.transform().setPosition({0.0f, 1.0f, -2.5f});
+    Mesh(scene, &thrower, "Hand", MeshKind::Sphere, {0, 0, 0}, glm::vec3(0.3f), c.pink).object().setLayer(
+        engine::Layers::IgnoreRaycast);
+    Object& preview = scene.createObject("Trajectory");
+    auto& line = preview.addComponent<engine::LineRenderer>();
+    line.setWidth(0.06f);
+    line.setColor({0.95f, 0.4f, 0.6f, 1.0f});
+    Object& end = Mesh(scene, nullptr, "TrajectoryEnd", MeshKind::Cylinder, {0.0f, -5.0f, 0.0f}, {0.4f, 0.03f, 0.4f},
+                       c.dark).object();
+    end.setLayer(engine::Layers::IgnoreRaycast);
+    auto& trajectory = preview.addComponent<BallisticTrajectoryRenderer>();
+    trajectory.line = &line;
+    trajectory.End = &end;
+    trajectory.maxCurveLength = 14.0f;
+    auto& throws = thrower.addComponent<PaintThrower>();
+    throws.Trajectory = &trajectory;
+    throws.BallPrefab = resources.load<engine::ObjectTemplate>("Paint/Ball");
+
+    Object& focus = scene.createObject("Focus");
+    focus.transform().setPosition({0.0f, 0.5f, 3.0f});
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 7.0f, -9.0f});
+    group.addMember(focus, 1.0f, 5.5f);
+    Canvas(scene, {"PAINT", "Drag to aim, let go to throw", "", ""}, false, false);
+    Decorations(scene, {0.0f, 0.0f, 6.0f}, {-4.5f, 0.0f, 7.5f});
 }
 
 void RegisterPhysicsScenes(engine::Engine& engine) {
     engine.registerScene(kBallScene, BuildBallScene);
+    engine.registerScene(kJumperScene, BuildJumperScene);
+    engine.registerScene(kBoatsScene, BuildBoatsScene);
+    engine.registerScene(kPendulumScene, BuildPendulumScene);
+    engine.registerScene(kPaintScene, BuildPaintScene);
 }

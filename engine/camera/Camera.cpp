@@ -15,9 +15,10 @@ namespace engine {
 
 namespace {
 
-// Active, enabled cameras: finding the main one must not walk the scenes on every touch.
-std::vector<Camera*>& enabledCameras() {
-    static std::vector<Camera*> cameras;
+// Active, enabled cameras in the order they were made: finding the main one
+// must not walk the scenes on every touch and every frame.
+EnabledSet<Camera>& enabledCameras() {
+    static EnabledSet<Camera> cameras;
     return cameras;
 }
 
@@ -28,29 +29,19 @@ bool isMainIn(const Camera& camera, const Scene& scene) {
 
 }  // namespace
 
-Camera::~Camera() { std::erase(enabledCameras(), this); }
+Camera::~Camera() { enabledCameras().remove(this); }
 
-void Camera::onEnable() { enabledCameras().push_back(this); }
+void Camera::onEnable() { enabledCameras().add(this); }
 
-void Camera::onDisable() { std::erase(enabledCameras(), this); }
+void Camera::onDisable() { enabledCameras().remove(this); }
 
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
     Engine& engine = Engine::current();
     for (Scene* scene : {&engine.scene(), &engine.persistentScene()}) {
-        Camera* found = nullptr;
-        int count = 0;
-        for (Camera* camera : enabledCameras()) {
-            if (isMainIn(*camera, *scene)) {
-                found = camera;
-                ++count;
-            }
-        }
-        if (count == 1) return found;
-        if (count == 0) continue;
-        // Several: the first in the scene's order wins.
-        for (Camera* camera : scene->findComponents<Camera>()) {
-            if (camera->isActiveAndEnabled() && camera->object().compareTag("MainCamera")) return camera;
+        // Several: the earliest made wins.
+        for (Camera* camera : enabledCameras().items()) {
+            if (isMainIn(*camera, *scene)) return camera;
         }
     }
     return nullptr;

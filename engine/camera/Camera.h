@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/Screen.h"
 
@@ -21,8 +22,10 @@ public:
     ~Camera() override;
 
     // The active, enabled camera whose object is tagged "MainCamera" (the
-    // loaded scene first, then the persistent one), or nullptr.
+    // loaded scene first, then the persistent one; of several, the earliest
+    // made), or nullptr.
     static Camera* main();
+    std::uint64_t madeSerial() const { return made_; }
 
     float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
     void setFieldOfView(float degrees);
@@ -45,6 +48,7 @@ protected:
     void onDisable() override;
 
 private:
+    const std::uint64_t made_ = nextMadeSerial();
     float fieldOfView_ = 60.0f;
     float near_ = 0.3f;
     float far_ = 1000.0f;

@@ -11,10 +11,27 @@
 
 namespace engine {
 
+namespace {
+// Looked up every frame by the brain: kept by enable and disable, not searched.
+EnabledSet<VirtualCamera>& registry() {
+    static EnabledSet<VirtualCamera> cameras;
+    return cameras;
+}
+}  // namespace
+
+VirtualCamera::~VirtualCamera() { registry().remove(this); }
+
+void VirtualCamera::onEnable() {
+    needsSnap_ = true;
+    registry().add(this);
+}
+
+void VirtualCamera::onDisable() { registry().remove(this); }
+
 VirtualCamera* VirtualCamera::live(Scene& scene) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* vc : scene.findComponents<VirtualCamera>()) {
-        if (!vc->isActiveAndEnabled()) continue;
+    for (VirtualCamera* vc : registry().items()) {
+        if (&vc->object().scene() != &scene || vc->isDestroying() || vc->object().isDestroying()) continue;
         if (!best || vc->priority_ > best->priority_) best = vc;
     }
     return best;

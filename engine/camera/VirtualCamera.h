@@ -9,6 +9,7 @@
 
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Screen.h"
 
@@ -44,6 +45,8 @@ public:
     // The live camera: the highest priority among the active, enabled ones
     // (the earliest made on a tie), or nullptr.
     static VirtualCamera* live(Scene& scene);
+    std::uint64_t madeSerial() const { return made_; }
+    ~VirtualCamera() override;
 
     int priority() const { return priority_; }
     void setPriority(int priority) { priority_ = priority; }
@@ -81,12 +84,14 @@ public:
     void snap();
 
 protected:
-    void onEnable() override { needsSnap_ = true; }
+    void onEnable() override;
+    void onDisable() override;
     void onLateUpdate() override { updateState(); }
 
 private:
     void apply();
 
+    const std::uint64_t made_ = nextMadeSerial();
     int priority_ = 10;
     float fieldOfView_ = 40.0f;
     float damping_ = 0.25f;

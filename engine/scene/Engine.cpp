@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -127,8 +128,10 @@ void Engine::step(float dt) {
 }
 
 void Engine::run(double seconds, float frameDt) {
-    if (frameDt <= 0.0f) return;
-    const auto frames = static_cast<std::int64_t>(std::llround(seconds / frameDt));
+    if (!(frameDt > 0.0f) || !(seconds > 0.0)) return;
+    // Counted in double first: a huge span must not overflow the frame count.
+    const double wanted = std::round(seconds / frameDt);
+    const auto frames = wanted >= 9e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(wanted);
     for (std::int64_t i = 0; i < frames; ++i) step(frameDt);
 }
 
@@ -311,10 +314,8 @@ void Engine::destroyNow(Component& component) {
         component.onDestroy();
     }
     Object& owner = component.object();
-    Scene& scene = owner.scene();
-    std::replace(scene.components_.begin(), scene.components_.end(), &component, (Component*)nullptr);
-    scene.hasGaps_ = true;
-    scene.compactComponents();
+    // The gap closes with the others at the end of the frame.
+    owner.scene().forgetComponent(component);
     std::erase_if(owner.components_, [&](const auto& p) { return p.get() == &component; });
     owner.forgetFoundComponents();
 }

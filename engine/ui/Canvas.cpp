@@ -9,6 +9,21 @@
 
 namespace engine {
 
+namespace {
+EnabledSet<Canvas>& registry() {
+    static EnabledSet<Canvas> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::~Canvas() { registry().remove(this); }
+
+void Canvas::onEnable() { registry().add(this); }
+
+void Canvas::onDisable() { registry().remove(this); }
+
+const std::vector<Canvas*>& Canvas::enabledCanvases() { return registry().items(); }
+
 void Canvas::setReferenceResolution(glm::vec2 size) {
     if (!(size.x >= 1.0f) || !(size.y >= 1.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) {
         logError("Canvas::setReferenceResolution: refused " + std::to_string(size.x) + " x " + std::to_string(size.y));

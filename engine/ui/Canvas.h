@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/EnabledSet.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -48,12 +52,22 @@ public:
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
 
+    // Active, enabled canvases in the order they were made.
+    static const std::vector<Canvas*>& enabledCanvases();
+    std::uint64_t madeSerial() const { return made_; }
+    ~Canvas() override;
+
     // Pixels per canvas unit on a screen of this size (1 in world space).
     float scaleFactor(glm::vec2 screenSize = Screen::size()) const;
     // The canvas's extent in canvas units.
     glm::vec2 size(glm::vec2 screenSize = Screen::size()) const;
 
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
 private:
+    const std::uint64_t made_ = nextMadeSerial();
     RenderMode renderMode_ = RenderMode::ScreenSpace;
     ScaleMode scaleMode_ = ScaleMode::FitReference;
     glm::vec2 reference_ = kReferenceScreen;

@@ -43,8 +43,9 @@ Button* topmostIn(const std::vector<Scene*>& scenes, glm::vec2 point, glm::vec2 
 std::vector<Canvas*> UIHitTest::screenCanvases(const std::vector<Scene*>& scenes) {
     std::vector<Canvas*> out;
     for (Scene* scene : scenes) {
-        for (Canvas* c : scene->findComponents<Canvas>()) {
-            if (c->isActiveAndEnabled() && c->renderMode() == Canvas::RenderMode::ScreenSpace) out.push_back(c);
+        for (Canvas* c : Canvas::enabledCanvases()) {
+            if (&c->object().scene() != scene || c->isDestroying() || c->object().isDestroying()) continue;
+            if (c->renderMode() == Canvas::RenderMode::ScreenSpace) out.push_back(c);
         }
     }
     std::stable_sort(out.begin(), out.end(),

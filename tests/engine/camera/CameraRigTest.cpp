@@ -127,6 +127,43 @@ TEST_F(RigFixture, HighestPriorityLiveCameraDrives) {
     EXPECT_EQ(brain.activeCamera(), &vcam);
 }
 
+// The live camera comes from a list kept by enable and disable: every way a
+// camera stops counting must take it out, and ties go to the earliest made.
+TEST_F(RigFixture, LiveCameraFollowsEnableDisableDestroyAndScenes) {
+    Object& other = engine.scene().createObject("CM other");
+    VirtualCamera& second = other.addComponent<VirtualCamera>();
+    EXPECT_EQ(VirtualCamera::live(engine.scene()), &vcam);  // equal priority: the earlier one
+    second.setPriority(vcam.priority() + 1);
+    EXPECT_EQ(VirtualCamera::live(engine.scene()), &second);
+    second.setEnabled(false);
+    EXPECT_EQ(VirtualCamera::live(engine.scene()), &vcam);
+    second.setEnabled(true);
+    EXPECT_EQ(VirtualCamera::live(engine.scene()), &second);
+    rig.setActive(false);
+    second.setEnabled(false);
+    EXPECT_EQ(VirtualCamera::live(engine.scene()), nullptr);
+    rig.setActive(true);
+    second.setEnabled(true);
+    other.destroy();  // gone for lookups at once, freed at the end of the frame
+    EXPECT_EQ(VirtualCamera::live(engine.scene()), &vcam);
+    engine.step(0.1f);
+    EXPECT_EQ(VirtualCamera::live(engine.scene()), &vcam);
+    EXPECT_EQ(VirtualCamera::live(engine.persistentScene()), nullptr);
+    engine.keepAcrossLoads(rig);
+    EXPECT_EQ(VirtualCamera::live(engine.scene()), nullptr);
+    EXPECT_EQ(VirtualCamera::live(engine.persistentScene()), &vcam);
+
+    // The main camera: several tagged ones, the earliest made wins until it is off.
+    Object& spare = engine.scene().createObject("Spare Camera");
+    spare.setTag("MainCamera");
+    Camera& spareCamera = spare.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &camera);
+    camera.setEnabled(false);
+    EXPECT_EQ(Camera::main(), &spareCamera);
+    camera.setEnabled(true);
+    EXPECT_EQ(Camera::main(), &camera);
+}
+
 TEST(CameraTargetGroup, FindsMembersAndWeighsTheCentre) {
     Engine engine;
     Object& a = engine.scene().createObject("A");

@@ -202,3 +202,27 @@ TEST_F(HitFixture, HigherSortingOrderCanvasTakesTheClick) {
     overlay.setSortingOrder(1);
     EXPECT_EQ(UIHitTest::topmostButton(engine, {250, 250}, {720, 1280}), &popup);
 }
+
+// The screen canvases come from the enabled list: switched off, destroyed or
+// world-space ones drop out at once, equal orders keep the order they were made.
+TEST_F(UIFixture, ScreenCanvasesFollowEnableDisableAndDestroy) {
+    Object& second = engine.scene().createObject("Second");
+    Canvas& later = second.addComponent<Canvas>();
+    Object& third = engine.scene().createObject("World");
+    third.addComponent<RectTransform>();
+    third.addComponent<Canvas>().setRenderMode(Canvas::RenderMode::WorldSpace);
+    const std::vector<Scene*> scenes{&engine.persistentScene(), &engine.scene()};
+    using List = std::vector<Canvas*>;
+    EXPECT_EQ(UIHitTest::screenCanvases(scenes), (List{&canvas, &later}));
+    canvas.setEnabled(false);
+    EXPECT_EQ(UIHitTest::screenCanvases(scenes), (List{&later}));
+    canvas.setEnabled(true);
+    EXPECT_EQ(UIHitTest::screenCanvases(scenes), (List{&canvas, &later}));  // made first, still first
+    later.setSortingOrder(-1);
+    EXPECT_EQ(UIHitTest::screenCanvases(scenes), (List{&later, &canvas}));
+    second.destroy();
+    EXPECT_EQ(UIHitTest::screenCanvases(scenes), (List{&canvas}));
+    engine.step(0.1f);
+    EXPECT_EQ(UIHitTest::screenCanvases(scenes), (List{&canvas}));
+    EXPECT_EQ(UIHitTest::screenCanvases({&engine.persistentScene()}), List{});
+}

@@ -1,0 +1,80 @@
+#include "pathpuzzle/PathSnapshot.h"
+
+#include <cmath>
+
+#include "core/GameSnapshot.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Selectable.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Screen.h"
+#include "pathpuzzle/GameWorld.h"
+#include "pathpuzzle/LBConnector.h"
+#include "pathpuzzle/LevelBlock.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char* StateName(GameWorld::State state) {
+    switch (state) {
+        case GameWorld::State::Waiting: return "Waiting";
+        case GameWorld::State::Idle: return "Idle";
+        case GameWorld::State::OnePicked: return "OnePicked";
+        case GameWorld::State::Swapping: return "Swapping";
+        case GameWorld::State::Solved: return "Solved";
+        case GameWorld::State::Ended: return "Ended";
+    }
+    return "Waiting";
+}
+
+double Tenth(float v) { return std::round(double(v) * 10.0) / 10.0; }
+double Hundredth(float v) { return std::round(double(v) * 100.0) / 100.0; }
+
+json Vec(const glm::vec3& v) { return json::array({Hundredth(v.x), Hundredth(v.y), Hundredth(v.z)}); }
+
+}  // namespace
+
+void PathSnapshot::onCreate() {
+    _section = GameSnapshot::Sections().subscribe([this](json& s) { Write(s); });
+}
+
+void PathSnapshot::Write(json& snapshot) const {
+    json& path = snapshot["path"];
+    path["level"] = LevelName;
+    path["index"] = LevelIndex;
+    if (!Errors.empty()) {
+        path["errors"] = Errors;
+        return;
+    }
+    const GameWorld* world = GameWorld::_instance.get();
+    if (!world) return;
+    path["moves"] = world->Moves();
+    path["busy"] = world->IsBusy();
+    path["state"] = StateName(world->CurrentState());
+    const engine::Camera* camera = engine::Camera::main();
+    json blocks = json::array();
+    for (const LevelBlock* block : world->Blocks()) {
+        json b;
+        b["name"] = block->object().name();
+        const glm::vec3 centre = block->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);  // its top face
+        if (camera) {
+            const glm::vec3 p = camera->worldToScreen(centre, engine::kReferenceScreen);
+            b["x"] = Tenth(p.x);
+            b["y"] = Tenth(p.y);
+        }
+        b["rest"] = Vec(block->StartPosition());
+        b["status"] = block->Status;
+        const engine::Selectable* selectable = block->Selectable();
+        b["selectable"] = selectable && selectable->isActiveAndEnabled();
+        json connectors = json::array();
+        for (const LBConnector* c : block->Connectors()) {
+            connectors.push_back({{"color", BlockLineColorName(c->Color)},
+                                  {"key", GameWorld::GetPathHash(*c)},
+                                  {"position", Vec(c->transform().position())}});
+        }
+        b["connectors"] = std::move(connectors);
+        blocks.push_back(std::move(b));
+    }
+    path["blocks"] = std::move(blocks);
+}

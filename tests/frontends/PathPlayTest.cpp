@@ -1,0 +1,118 @@
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "PlayFixture.h"
+#include "pathpuzzle/PathLevel.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The first path-puzzle level played the way a player does, through the
+// scripted-play commands: Play, pairs of taps until solved, the end panel, Next.
+class PathPlayTest : public testsupport::PlayTest {
+protected:
+    void bootScene(const std::string& scene, std::uint64_t seed) {
+        SessionOptions o;
+        o.inMemory = true;
+        o.seed = seed;
+        o.scene = scene;
+        session = std::make_unique<GameSession>(o);
+        session->boot();
+        automation = std::make_unique<Automation>(session->engine());
+        run("step 0.1");
+    }
+
+    void tap(const json& block) {
+        const json down = run("down " + block["x"].dump() + " " + block["y"].dump());
+        ASSERT_TRUE(down["ok"]) << down.dump();
+        run("step 0.05");
+        run("up");
+        run("step 0.05");
+    }
+
+    static std::string Cell(const json& v) { return v[0].dump() + "," + v[2].dump(); }
+};
+
+TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
+    const PathLevel::Result file = PathLevel::Load(PathLevel::FileFor("simple"));
+    ASSERT_TRUE(file.Level);
+    std::map<std::string, std::string> home;  // block name -> its designed cell
+    for (const PathLevel::Block& b : file.Level->Blocks) home[b.Name] = Cell(json::array({b.Position.x, b.Position.y, b.Position.z}));
+
+    bootScene("simple", 3);
+    json s = state();
+    ASSERT_EQ(s["path"]["state"], "Waiting");
+    ASSERT_TRUE(run("press Play")["ok"]);
+    run("step 1.2");
+    s = state();
+    ASSERT_EQ(s["path"]["state"], "Idle");
+    ASSERT_EQ(s["flags"]["started"], true);
+
+    int swaps = 0;
+    for (; swaps < 8 && s["path"]["state"] == "Idle"; ++swaps) {
+        // Put the block that belongs on the first wrong cell there.
+        const json& blocks = s["path"]["blocks"];
+        json wrong, owner;
+        for (const json& b : blocks) {
+            if (home[b["name"]] == Cell(b["rest"])) continue;
+            wrong = b;
+            for (const json& o : blocks) {
+                if (home[o["name"]] == Cell(b["rest"])) owner = o;
+            }
+            break;
+        }
+        ASSERT_FALSE(wrong.is_null()) << "every block home but the level not solved";
+        tap(wrong);
+        EXPECT_EQ(state()["path"]["state"], "OnePicked");
+        tap(owner);
+        EXPECT_EQ(state()["path"]["state"], "Swapping");
+        run("step 1.2");
+        s = state();
+    }
+    ASSERT_EQ(s["path"]["state"], "Solved");
+    EXPECT_EQ(s["path"]["moves"], swaps);
+    run("step 2.5");
+    s = state();
+    EXPECT_EQ(s["path"]["state"], "Ended");
+    EXPECT_EQ(s["flags"]["success"], true);
+    EXPECT_EQ(s["canvas"]["active"], "End");
+    EXPECT_EQ(session->store().getInt("PathBest.simple"), swaps);
+    EXPECT_EQ(session->store().getInt("PathSolved"), 1);
+
+    ASSERT_TRUE(run("press Next")["ok"]);
+    run("step 0.2");
+    s = state();
+    EXPECT_EQ(s["scene"], "charge");
+    EXPECT_EQ(s["path"]["level"], "charge");
+    EXPECT_EQ(s["path"]["index"], 1);
+    EXPECT_EQ(s["path"]["state"], "Waiting");
+    EXPECT_EQ(s["flags"]["started"], false);
+}
+
+TEST_F(PathPlayTest, RefusedLevelFileShowsItsFaultsAndHome) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "harvest-path-bad";
+    std::filesystem::create_directories(dir / "pathpuzzle");
+    {
+        std::ofstream bad(dir / "pathpuzzle" / "river2.json");
+        bad << R"({"blocks": [{"name": "a", "position": [0, 0, 0],
+                   "lines": [{"color": "Green", "from": [1, 0], "to": [0, 0]}],
+                   "connectors": [{"color": "Green", "position": [1, 0], "line": 0}]}]})";
+    }
+    PathLevel::SetAssetsDirectory(dir);
+    bootScene("river2", 1);
+    const json s = state();
+    PathLevel::SetAssetsDirectory({});
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(s["scene"], "river2");
+    ASSERT_TRUE(s["path"].contains("errors"));
+    EXPECT_EQ(s["path"]["errors"][0], "river2.json: blocks[0].lines[0].color: \"Green\" is not Yellow, Blue or River");
+    EXPECT_TRUE(run("press Home")["ok"]);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/GameBase.h"
+#include "pathpuzzle/PathLevel.h"
+#include "pathpuzzle/PathLevelProbe.h"
+#include "pathpuzzle/PathLevelSolver.h"
+
+namespace {
+
+// Every shipped level: it validates, the game's own check finds its designed
+// layout solved, and a solved layout is reachable from the seeded mix (by
+// exact search for the small levels; the level tool searches further).
+TEST(PathLevelFiles, EveryLevelIsValidAndSolvable) {
+    for (const char* name : kPathPuzzleLevels) {
+        const PathLevel::Result loaded = PathLevel::Load(PathLevel::FileFor(name));
+        ASSERT_TRUE(loaded.Level) << (loaded.Errors.empty() ? name : loaded.Errors.front());
+        const PathLevel& level = *loaded.Level;
+        EXPECT_EQ(level.Name, name);
+        EXPECT_TRUE(PathLevelProbe::SolvedAsDesigned(level)) << name;
+        PathLevelSolver solver(level);
+        EXPECT_TRUE(solver.IsSolved(solver.Designed())) << name;
+        const PathLevelSolver::Layout mixed = PathLevelProbe::MixedLayout(level, 1);
+        EXPECT_FALSE(solver.IsSolved(mixed)) << name << ": the mix deals a solved level";
+        const PathLevelSolver::Answer answer = solver.LeastSwaps(mixed, 20000);
+        EXPECT_GT(answer.swaps, 0) << name;
+        EXPECT_LT(answer.swaps, int(level.Blocks.size())) << name;
+        if (level.Blocks.size() <= 6) {
+            EXPECT_TRUE(answer.exact) << name;
+        }
+    }
+}
+
+// What the set as a whole promises: growing sizes up to 5 x 5 and beyond, all
+// three colours, a pair inside one block, a long chain, all four end looks
+// and both kinds of end action.
+TEST(PathLevelFiles, TheSetCoversWhatItShould) {
+    std::size_t previous = 0;
+    std::set<BlockLineColor> colours;
+    std::set<std::pair<bool, bool>> endLooks;
+    bool innerPair = false, reveal = false, flight = false;
+    int longestChain = 0;
+    for (const char* name : kPathPuzzleLevels) {
+        const PathLevel level = *PathLevel::Load(PathLevel::FileFor(name)).Level;
+        EXPECT_GE(level.Blocks.size(), previous) << name;
+        previous = level.Blocks.size();
+        endLooks.insert({level.OnEndHideConn, level.OnEndHideBase});
+        for (const PathLevel::Block& b : level.Blocks) {
+            std::set<std::pair<float, float>> seen;
+            for (const PathLevel::Connector& c : b.Connectors) {
+                colours.insert(c.Color);
+                innerPair = innerPair || !seen.insert({c.Position.x, c.Position.y}).second;
+            }
+        }
+        for (const PathLevel::Scenery& s : level.Sceneries) reveal = reveal || s.OnEnd;
+        flight = flight || !level.EndMoves.empty();
+        longestChain = std::max(longestChain, PathLevelSolver(level).WorstSweeps());
+    }
+    const PathLevel first = *PathLevel::Load(PathLevel::FileFor(kPathPuzzleLevels.front())).Level;
+    EXPECT_EQ(first.Blocks.size(), 4u);
+    EXPECT_GE(previous, 25u);
+    EXPECT_EQ(colours.size(), 3u);
+    EXPECT_EQ(endLooks.size(), 4u);
+    EXPECT_TRUE(innerPair);
+    EXPECT_TRUE(reveal);
+    EXPECT_TRUE(flight);
+    EXPECT_GE(longestChain, 6);
+    EXPECT_LE(longestChain, 10);
+}
+
+}  // namespace
