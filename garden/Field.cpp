@@ -100,11 +100,9 @@ void Field::EndBuff() {
     const glm::vec3 at = crop->transform().position();
     const engine::Color color = crop->Material() ? crop->Material()->color() : engine::Color(1.0f);
     if (engine::Object* sparkle = CResources::Instantiate("FX/Buff", at + glm::vec3(0.0f, 0.5f, 0.0f))) {
-        // Gold and the crop's own colour, lightened.
-        const engine::Color light{0.5f + 0.5f * color.r, 0.5f + 0.5f * color.g, 0.5f + 0.5f * color.b, 1.0f};
-        for (engine::ParticleSystem* ps : sparkle->getComponentsInChildren<engine::ParticleSystem>()) {
-            ps->settings().palette = {light, {1.0f, 0.92f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-        }
+        // The crop's own colour, lightened towards white.
+        const engine::Color light{0.55f + 0.45f * color.r, 0.55f + 0.45f * color.g, 0.55f + 0.45f * color.b, 1.0f};
+        for (engine::ParticleSystem* ps : sparkle->getComponentsInChildren<engine::ParticleSystem>()) ps->setStartColor(light);
     }
     if (engine::Object* label = CResources::Instantiate("Crop/Points", at + glm::vec3(0.0f, 1.0f, 0.0f))) {
         if (UIPoints* points = label->getComponent<UIPoints>()) points->Show("+" + std::to_string(crop->Count), color);
