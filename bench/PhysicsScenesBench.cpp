@@ -9,6 +9,7 @@
 #include "core/CResources.h"
 #include "core/GameBase.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchInput.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 #include "frontends/GameSession.h"
@@ -22,7 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // played (the ball hops, the jumper runs, the boat is steered); the
 // measurement starts a second in, once the start-up work is done, and the
 // scene is reloaded whenever its level ends so every frame is a frame of play.
-void SceneFrame(benchmark::State& state, const std::string& scene, engine::DirectionInput stick) {
+void SceneFrame(benchmark::State& state, const std::string& scene, engine::DirectionInput stick, bool throwing = false) {
     engine::Log::instance().setStderrEnabled(false);
     GameBase::ResetForTests();
     CResources::ClearCache();
@@ -35,7 +36,15 @@ void SceneFrame(benchmark::State& state, const std::string& scene, engine::Direc
     engine::Engine& engine = session->engine();
     engine::Input::setDirection(engine::DirectionSource::Script, stick);
     engine.run(1.0, kFrame);
+    int frame = 0;
     for (auto _ : state) {
+        // A throw every second: a finger drags for half a second and lets go.
+        if (throwing) {
+            const int phase = frame++ % 60;
+            if (phase == 0) engine.touch().fingerDown(0, {360.0f, 900.0f});
+            if (phase > 0 && phase < 30) engine.touch().fingerMove(0, {360.0f - float(phase), 900.0f - 8.0f * float(phase)});
+            if (phase == 30) engine.touch().fingerUp(0);
+        }
         engine.step(kFrame);
         if (GameBase::LevelFinished()) {
             state.PauseTiming();
@@ -55,11 +64,13 @@ void BM_JumperFrame(benchmark::State& state) { SceneFrame(state, "jumper", {0.0f
 void BM_BoatsFrame(benchmark::State& state) { SceneFrame(state, "boats", {0.3f, -0.3f, true}); }
 void BM_PendulumFrame(benchmark::State& state) { SceneFrame(state, "pendulum", {}); }
 void BM_PaintFrame(benchmark::State& state) { SceneFrame(state, "paint", {}); }
+void BM_PaintFrameThrowing(benchmark::State& state) { SceneFrame(state, "paint", {}, true); }
 BENCHMARK(BM_BallFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumperFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoatsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PendulumFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintFrameThrowing)->Unit(benchmark::kMicrosecond);
 
 // 100 pendulums swinging; each iteration is one physics step (two 0.01 s
 // sub-steps for each pendulum, the bob and rope written), in an engine with

@@ -3,6 +3,7 @@
 // level load: parse, validate and build the scene (goal under 2 ms).
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include <benchmark/benchmark.h>
@@ -85,9 +86,27 @@ void BM_LevelParseLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelParseLargest)->Unit(benchmark::kMicrosecond);
 
-// A whole level load as "Next" or "Retry" does it: the old scene goes, the
-// file is read, parsed and validated, and every object of the level is built.
+// Parse, validate and build: the level scene made into a fresh engine.
 void BM_LevelLoadLargest(benchmark::State& state) {
+    engine::Log::instance().setStderrEnabled(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CResources::ClearCache();
+        auto engine = std::make_unique<engine::Engine>();
+        RegisterPathPuzzleScenes(*engine);
+        state.ResumeTiming();
+        engine->loadScene(kLargest);  // the first scene loads at once
+        state.PauseTiming();
+        if (!GameWorld::_instance.get()) state.SkipWithError("the largest level did not load");
+        engine.reset();
+        state.ResumeTiming();
+    }
+    CResources::ClearCache();
+}
+BENCHMARK(BM_LevelLoadLargest)->Unit(benchmark::kMicrosecond);
+
+// The same level reloaded as "Retry" does it: the old scene goes first.
+void BM_LevelReloadLargest(benchmark::State& state) {
     engine::Log::instance().setStderrEnabled(false);
     CResources::ClearCache();
     engine::Engine engine;
@@ -101,7 +120,7 @@ void BM_LevelLoadLargest(benchmark::State& state) {
     if (!GameWorld::_instance.get()) state.SkipWithError("the largest level did not load");
     CResources::ClearCache();
 }
-BENCHMARK(BM_LevelLoadLargest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelReloadLargest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

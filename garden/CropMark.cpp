@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/GameOptions.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "garden/Crop.h"
@@ -57,8 +58,14 @@ void CropMark::FollowColor() {
     const Garden* garden = Garden::_instance.get();
     if (!source || !renderer || !garden) return;
     const auto& material = source->sharedMaterial();
-    if (material.get() == _shownMaterial) return;
+    const bool shapes = GameOptions::Shapes();
+    if (material.get() == _shownMaterial && shapes == _shapesShown) return;
     _shownMaterial = material.get();
+    _shapesShown = shapes;
+    if (!shapes) {  // the player turned the marks off in the settings
+        renderer->setEnabled(false);
+        return;
+    }
     for (std::size_t i = 0; i < garden->Colors.size(); ++i) {
         if (garden->Colors[i] == material) {
             renderer->setShapeId(ShapeFor(int(i)));

@@ -50,6 +50,12 @@ void Engine::registerScene(std::string name, SceneBuilder builder) { builders_[s
 
 bool Engine::hasScene(const std::string& name) const { return builders_.count(name) != 0; }
 
+std::vector<std::string> Engine::sceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : builders_) names.push_back(entry.first);
+    return names;
+}
+
 void Engine::loadScene(const std::string& name) {
     if (!hasScene(name)) {
         logError("scene \"" + name + "\" is not registered; staying in \"" + scene_->name() + "\"");
@@ -100,7 +106,7 @@ void Engine::keepAcrossLoads(Object& object) {
 
 void Engine::step(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
-    if (time_.paused) dt = 0.0f;
+    if (time_.stopped()) dt = 0.0f;
     time_.unscaledDeltaTime = dt;
     dt = std::min(dt, time_.maximumDeltaTime);
     time_.deltaTime = dt;

@@ -119,25 +119,31 @@ TEST(PlacementSearch, TheMoveCheckNeedsTwoNeighbouringFreeFieldsOrABombAndAFreeF
 }
 
 TEST(PlacementSearch, TakesTheWinningPlacementAndSeesALossComing) {
-    // Blue goal of 3: the pair of blue next to the blue crop wins at once.
-    State s = Board({"B1 . .", "Y1 Y1 .", "R1 R1 ."});
-    s.goalColor = {3, 0, 0};
-    s.colors = 3;
-    const std::vector<Move> ranked = PlacementSearch().rank(s, {0, 0}, {1, 2}, false);
-    ASSERT_FALSE(ranked.empty());
-    State after = s;
-    PlacementSearch::place(after, ranked.front(), 0, 0);
-    EXPECT_TRUE(PlacementSearch::goalsReached(after));
+    // Two of five blue matched. The yellow crop beside the ripe yellows pops
+    // them and makes room, but the blue one beside the two blues wins now.
+    State win = Board({". B2 .", "Y3 Y3 .", ". B2 B2"});
+    win.goalColor = {5, 0, 0};
+    win.popColor[0] = 2;
+    win.colors = 3;
+    const Move first = PlacementSearch().rank(win, {1, 0}, {2, 0}, false).front();
+    State won = win;
+    PlacementSearch::place(won, first, 1, 0);
+    EXPECT_TRUE(PlacementSearch::goalsReached(won)) << first.r1 << "," << first.c1 << " " << first.r2 << "," << first.c2;
 
-    // Four free fields in an L: the pair in the middle of the column would
-    // leave two single fields, and no pair after it could go anywhere.
-    State tight = Board({"B1 Y1 .", "Y1 B1 .", "B1 . ."});
-    tight.goalAll = 50;
+    // Far from the goal, five free fields: one way of laying the yellow and
+    // red pair leaves no two neighbouring fields for the red pair after it.
+    State tight = Board({"B3 Y2 .", ". . Y2", "B2 . Y3"});
+    tight.goalAll = 30;
     tight.colors = 3;
-    const Move first = PlacementSearch().rank(tight, {2, 2}, {2, 2}, false).front();
-    State after2 = tight;
-    PlacementSearch::place(after2, first, 2, 2);
-    EXPECT_TRUE(PlacementSearch::hasMove(after2)) << first.r1 << "," << first.c1 << " " << first.r2 << "," << first.c2;
+    const Move safe = PlacementSearch().rank(tight, {1, 2}, {2, 2}, false).front();
+    State after = tight;
+    PlacementSearch::place(after, safe, 1, 2);
+    ASSERT_TRUE(PlacementSearch::hasMove(after));
+    bool nextFits = false;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) nextFits = nextFits || (after.free(r, c) && (after.free(r + 1, c) || after.free(r, c + 1)));
+    }
+    EXPECT_TRUE(nextFits) << safe.r1 << "," << safe.c1 << " " << safe.r2 << "," << safe.c2;
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(MotionTests, LampShowsActiveAtSpeedOneAndStoppedBelow) {
     colour.Active = active;
     colour.Stopped = stopped;
     for (float speed : {1.0f, 0.99f, 0.0f, 2.0f}) {
-        ColorByTimeSpeed::TimeSpeed = [speed] { return speed; };
+        GameWorld::Speed = speed;
         step();
         EXPECT_EQ(renderer.sharedMaterial(), speed < 1.0f ? stopped : active) << speed;
     }

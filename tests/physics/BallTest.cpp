@@ -110,4 +110,18 @@ TEST_F(BallTests, FallingOffFails) {
     EXPECT_FALSE(GameBase::LevelSuccess());
 }
 
+// Outside the scene: a ball that is not in the camera group changes no radius.
+TEST(BallAlone, ABallOutsideTheCameraGroupChangesNoRadius) {
+    engine::Engine engine;
+    GameBase::ResetForTests();
+    engine::Object& other = engine.scene().createObject("Other");
+    auto& group = engine.scene().createObject("Group").addComponent<engine::CameraTargetGroup>();
+    group.addMember(other, 1.0f, 2.0f);
+    engine.scene().createObject("Ball").addComponent<Ball>();
+    EXPECT_FLOAT_EQ(group.members()[0].radius, 2.0f);
+    GameBase::StartGame();
+    EXPECT_FLOAT_EQ(group.members()[0].radius, 2.0f);
+    GameBase::ResetForTests();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/GameBase.h"
 #include "engine/physics/Collider.h"
 #include "physics/Coin.h"
+#include "physics/Finish.h"
 #include "physics/JumpArea.h"
 #include "physics/Jumper.h"
 #include "physics/PhysicsMath.h"
@@ -166,6 +167,43 @@ TEST_F(JumperTests, JumpPadPushesOnlyThePlayerForOneStep) {
     EXPECT_GT(best, 5.0f);
     EXPECT_LE(bestOther, 0.0f);
     EXPECT_TRUE(logged("Jump"));
+}
+
+TEST_F(JumperTests, CameraPointFollowsTheGroundNearbyAndOnlyPullsItsHeightFromFarAway) {
+    box("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    struct Case {
+        glm::vec3 point;
+        bool heightFollows;
+    };
+    // Near (under 4 units): eases towards the floor under the player. Exactly
+    // 4: no ground ray and its height stays. Beyond 4: towards the player.
+    const Case cases[] = {{{0.0f, 2.0f, 0.0f}, true}, {{0.0f, 7.0f, 0.0f}, false}, {{0.0f, 12.0f, 0.0f}, true}};
+    for (const Case& c : cases) {
+        engine::Object& target = object("Target", c.point);
+        engine::Object& player = object("Player", {0.0f, 3.0f, 0.0f});
+        player.addComponent<engine::Rigidbody>().setIsKinematic(true);
+        auto& j = player.addComponent<Jumper>();
+        j.Target = &target;
+        step();
+        const float y = target.transform().position().y;
+        if (c.heightFollows) EXPECT_NE(y, c.point.y) << c.point.y;
+        else EXPECT_FLOAT_EQ(y, c.point.y) << c.point.y;
+        if (c.heightFollows) EXPECT_LT(y, c.point.y);  // down to the floor, or to the player
+        target.destroy();
+        player.destroy();
+        step();
+    }
+}
+
+TEST_F(JumperTests, ConfettiOnlyForASuccessfulEnd) {
+    engine.resources().addTemplate("FX/ExitConfetti", [](engine::Scene& s) -> engine::Object& { return s.createObject("ExitConfetti"); });
+    object("Finish").addComponent<Finish>();
+    EXPECT_EQ(engine.scene().find("Finish")->tag(), "Finish");
+    GameBase::EndGame(false, 0);
+    EXPECT_EQ(engine.scene().find("ExitConfetti"), nullptr);
+    GameBase::ResetGame();
+    GameBase::EndGame(true, 3);
+    EXPECT_NE(engine.scene().find("ExitConfetti"), nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Engine.h"
-#include "physics/ColorByTimeSpeed.h"
+#include "pathpuzzle/GameWorld.h"
 #include "physics/PainterScript.h"
 
 // A bare engine for the prototypes' components, stepped by exact frames (the
@@ -28,7 +28,7 @@ protected:
     ~PhysicsTest() override {
         engine::Input::reset();
         PainterScript::Instance = nullptr;
-        ColorByTimeSpeed::TimeSpeed = [] { return 1.0f; };
+        GameWorld::Speed = 1.0f;
     }
 
     void step(float seconds = kFrame) { engine.step(seconds); }

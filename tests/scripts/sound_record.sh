@@ -19,11 +19,12 @@ record() {  # record OUT COMMANDS
         "$bin" --automation --frames 60 --seed 3 --data-dir "$dir/data" <&3 >"$dir/out" 2>"$dir/err" ||
         fail "exit status $? recording $1"
     [ -s "$1" ] || fail "nothing recorded into $1"
+    ! grep -q '"ok":false' "$dir/out" || fail "a command was refused: $(grep '"ok":false' "$dir/out")"
 }
 nonzero() { tr -d '\000' <"$1" | wc -c; }
 
-record "$dir/on.raw" 'step 0.5\npress Endless\nstep 0.5\npress Sound\nstep 0.2\n'
+record "$dir/on.raw" 'step 0.5\npress Settings\nstep 0.6\npress SettingsSound\nstep 0.2\n'
 [ "$(nonzero "$dir/on.raw")" -gt 1000 ] || fail "the run with sound on recorded silence"
-record "$dir/off.raw" 'step 0.5\npress Levels\nstep 0.5\n'
+record "$dir/off.raw" 'step 0.5\npress Endless\nstep 0.5\n'
 [ "$(nonzero "$dir/off.raw")" -eq 0 ] || fail "the run with sound off recorded sound"
 exit 0
