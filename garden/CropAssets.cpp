@@ -170,7 +170,7 @@ Object& BuildCrop(Scene& scene) {
     mark.Crop = &crop;
     // The badge sits on the front of each view's body, a hair outside it.
     mark.Heights = {0.15f, 0.22f, 0.33f, 0.34f, 0.36f, 0.36f};
-    mark.Depths = {0.38f, 0.3f, 0.5f, 0.52f, 0.5f, 0.52f};  // in front of the leaves and crowns on top
+    mark.Depths = {0.52f, 0.3f, 0.5f, 0.52f, 0.5f, 0.52f};  // in front of the leaves and crowns on top
     return root;
 }
 
