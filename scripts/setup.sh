@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri mesa-utils
+  sox  # measures recorded sound (tests/scripts/sound_record.sh writes raw float stereo)
 )
 
 sudo_cmd=()
