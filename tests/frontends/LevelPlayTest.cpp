@@ -59,7 +59,7 @@ TEST_F(PlayTest, ALostLevelShowsFailAndReportsTheFailure) {
     EXPECT_EQ(s["board"]["bombs"], 0);
     std::set<std::pair<int, int>> free;
     for (const json& f : s["board"]["fields"]) {
-        if (f["crop"].is_null()) free.insert({f["row"], f["column"]});
+        if (f["crop"].is_null()) free.insert({f["row"].get<int>(), f["column"].get<int>()});
     }
     for (auto [r, c] : free) {
         EXPECT_FALSE(free.count({r + 1, c}) || free.count({r, c + 1})) << "free pair at " << r << "," << c;
