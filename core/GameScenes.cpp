@@ -4,6 +4,7 @@
 #include "core/GameLoader.h"
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
+#include "minipuzzles/MiniPuzzleScenes.h"
 #include "pathpuzzle/PathPuzzleScene.h"
 #include "physics/PhysicsScenes.h"
 
@@ -14,5 +15,6 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterCropScenes(engine);
     RegisterPathPuzzleScenes(engine);
     RegisterPhysicsScenes(engine);
+    RegisterMiniPuzzleScenes(engine);
     engine.setStartupHook(&GameBase::Init);
 }

@@ -32,6 +32,7 @@
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
 #include "garden/HandNext.h"
+#include "ui/GyroCameraOffset.h"
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"
 #include "ui/UIGoalCounter.h"
@@ -325,6 +326,11 @@ void BuildCamera(Scene& scene, Object& focus) {
     // fit the portrait width.
     vcam.setFramingCurve({{2.8f, 2.8f}, {3.0f, 3.0f}, {3.3f, 3.35f}, {3.6f, 4.75f}});
     rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.1f, -1.0f});
+    // A gentle tilt with the phone; the offset is in follow-offset units (the
+    // offset's length is about 3.3, so 0.4 turns the view by a few degrees).
+    auto& gyro = rig.addComponent<GyroCameraOffset>();
+    gyro.Power = 0.4f;
+    gyro.Speed = 1.0f;
 }
 
 }  // namespace
