@@ -1,5 +1,6 @@
 #include "garden/CropMark.h"
 
+#include "core/GameOptions.h"
 #include "engine/render/MeshRenderer.h"
 #include "garden/Crop.h"
 #include "garden/Garden.h"
@@ -33,8 +34,14 @@ void CropMark::FollowColor() {
     const Garden* garden = Garden::_instance.get();
     if (!source || !renderer || !garden) return;
     const auto& material = source->sharedMaterial();
-    if (material.get() == _shownMaterial) return;
+    const bool shapes = GameOptions::Shapes();
+    if (material.get() == _shownMaterial && shapes == _shapesShown) return;
     _shownMaterial = material.get();
+    _shapesShown = shapes;
+    if (!shapes) {  // the player turned the marks off in the settings
+        renderer->setEnabled(false);
+        return;
+    }
     for (std::size_t i = 0; i < garden->Colors.size(); ++i) {
         if (garden->Colors[i] == material) {
             renderer->setShapeId(ShapeFor(int(i)));

@@ -14,7 +14,8 @@ class Crop;
 
 // The small symbol a crop (or a preview piece) carries besides its colour:
 // circle, triangle, square, diamond, star or cross, so colour is never the
-// only cue. It follows whichever colour material its source renderer shows.
+// only cue. It follows whichever colour material its source renderer shows,
+// and hides while the player has turned "Shapes on crops" off.
 class CropMark : public engine::Component {
 public:
     engine::Handle<engine::Renderer> Source;  // set in the template: a renderer that takes the colour
@@ -34,6 +35,7 @@ private:
     engine::Handle<engine::MeshRenderer> _renderer;
     const void* _shownMaterial = nullptr;
     int _shownCount = -1;
+    bool _shapesShown = true;
 
     void FollowColor();
     void FollowCount();

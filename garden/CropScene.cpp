@@ -33,10 +33,12 @@
 #include "garden/HandBomb.h"
 #include "garden/HandNext.h"
 #include "ui/GyroCameraOffset.h"
+#include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"
 #include "ui/UIGoalCounter.h"
 #include "ui/UIMenuControls.h"
+#include "ui/UIPauseMenu.h"
 
 namespace {
 
@@ -62,67 +64,12 @@ engine::MeshRenderer& Mesh(Scene& scene, Object& parent, const char* name, MeshK
 
 // ------------------------------------------------------------ interface building
 
-// Interface elements are placed in reference pixels (720 x 1280): `center` is
-// the element's centre measured from the top-left corner of its parent panel.
-struct Ui {
-    Scene& scene;
-
-    engine::RectTransform& Rect(Object& o, glm::vec2 center, glm::vec2 size) {
-        auto& r = o.addComponent<engine::RectTransform>();
-        r.setAnchor({0.0f, 0.0f});
-        r.setPivot({0.5f, 0.5f});
-        r.setAnchoredPosition(center);
-        r.setSizeDelta(size);
-        return r;
-    }
-
-    Object& Element(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size) {
-        Object& o = scene.createObject(name, &parent);
-        Rect(o, center, size);
-        return o;
-    }
-
-    // A full-screen panel with its own group alpha.
-    engine::CanvasGroup& Panel(const std::string& name, Object& parent) {
-        Object& o = scene.createObject(name, &parent);
-        auto& r = o.addComponent<engine::RectTransform>();
-        r.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        r.setSizeDelta({0.0f, 0.0f});
-        return o.addComponent<engine::CanvasGroup>();
-    }
-
-    engine::Text& Label(const std::string& name, Object& parent, const std::string& text, float size,
-                        glm::vec2 center, glm::vec2 box, Color color = {1, 1, 1, 1}) {
-        Object& o = Element(name, parent, center, box);
-        auto& t = o.addComponent<engine::Text>();
-        t.setText(text);
-        t.setFontSize(size);
-        t.setColor(color);
-        return t;
-    }
-
-    engine::Image& Box(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size, Color color) {
-        Object& o = Element(name, parent, center, size);
-        auto& image = o.addComponent<engine::Image>();
-        image.setColor(color);
-        return image;
-    }
-
-    engine::Button& MakeButton(const std::string& name, Object& parent, const std::string& text, glm::vec2 center,
-                               glm::vec2 size, Color color) {
-        engine::Image& face = Box(name, parent, center, size, color);
-        Object& o = face.object();
-        auto& button = o.addComponent<engine::Button>();
-        Label(name + "Label", o, text, 36.0f, size * 0.5f, size, {1, 1, 1, 1});
-        return button;
-    }
-};
-
-constexpr Color kInk{0.16f, 0.2f, 0.18f, 1.0f};
-constexpr Color kCard{0.98f, 0.96f, 0.9f, 0.94f};
-constexpr Color kGreenButton{0.3f, 0.66f, 0.34f, 1.0f};
-constexpr Color kOrangeButton{0.93f, 0.55f, 0.2f, 1.0f};
-constexpr Color kGreyButton{0.45f, 0.5f, 0.52f, 1.0f};
+using Ui = UIBuilder;
+using uicolors::kCard;
+using uicolors::kGreenButton;
+using uicolors::kGreyButton;
+using uicolors::kInk;
+using uicolors::kOrangeButton;
 
 UIGameScore& ScoreWidget(Ui& ui, Object& parent, const std::string& name, glm::vec2 center) {
     Object& holder = ui.Element(name, parent, center, {600.0f, 120.0f});
@@ -150,23 +97,24 @@ void BuildCanvas(Scene& scene, bool endless) {
     root.addComponent<engine::Canvas>();
     auto& canvas = root.addComponent<UICanvas>();
 
-    // Menu: before play.
+    // Menu: before play. The card's row holds the ways out: the front door and the other garden.
     engine::CanvasGroup& menu = ui.Panel("Menu", root);
-    ui.Box("Card", menu.object(), {360.0f, 150.0f}, {640.0f, 220.0f}, kCard);
-    ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 56.0f, {360.0f, 85.0f}, {600.0f, 70.0f}, kInk);
-    canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 40.0f, {360.0f, 150.0f}, {600.0f, 50.0f}, kInk);
-    ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 30.0f, {360.0f, 215.0f}, {600.0f, 40.0f}, kInk);
-    canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {625.0f, 95.0f}, {90.0f, 88.0f}, kGreyButton);
+    ui.Box("Card", menu.object(), {360.0f, 150.0f}, {680.0f, 260.0f}, kCard);
+    ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 52.0f, {360.0f, 68.0f}, {440.0f, 64.0f}, kInk);
+    canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 36.0f, {360.0f, 128.0f}, {440.0f, 46.0f}, kInk);
+    // The developer's log button only with --dev; the console is on F1 anyway.
+    if (scene.engine().application().developer) {
+        canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {80.0f, 72.0f}, {90.0f, 72.0f}, kGreyButton, 30.0f);
+    }
 
-    // Menu controls: the other mode, and the sound and vibration switches.
+    // Menu controls: the front door, the other garden and the settings.
     auto& controls = menu.object().addComponent<UIMenuControls>();
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {150.0f, 218.0f}, {200.0f, 80.0f}, kGreenButton);
     controls.Mode = &ui.MakeButton(endless ? "Levels" : "Endless", menu.object(), endless ? "Levels" : "Endless",
-                                   {130.0f, 910.0f}, {210.0f, 88.0f}, kOrangeButton);
+                                   {360.0f, 218.0f}, {200.0f, 80.0f}, kOrangeButton);
     controls.ModeScene = endless ? kCropScene : kCropEndlessScene;
-    controls.Sound = &ui.MakeButton("Sound", menu.object(), "Sound: On", {360.0f, 910.0f}, {220.0f, 88.0f}, kGreyButton);
-    controls.SoundLabel = controls.Sound->object().getComponentInChildren<engine::Text>(true);
-    controls.Vibrate = &ui.MakeButton("Vibrate", menu.object(), "Vibrate: On", {590.0f, 910.0f}, {220.0f, 88.0f}, kGreyButton);
-    controls.VibrateLabel = controls.Vibrate->object().getComponentInChildren<engine::Text>(true);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {570.0f, 218.0f}, {200.0f, 80.0f}, kGreyButton);
+    ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 30.0f, {360.0f, 1070.0f}, {600.0f, 40.0f}, kInk);
 
     // Goal display: starts in the menu, moves to the canvas when play starts.
     engine::CanvasGroup& goal = ui.Panel("Goal", menu.object());
@@ -347,6 +295,7 @@ void BuildCropScene(Scene& scene, bool endless) {
     BuildCamera(scene, *scene.findIncludingInactive("Background"));
     BuildHandArea(scene, board);
     BuildCanvas(scene, endless);
+    UIPauseMenu::Add(scene, {.Style = UIPauseMenu::Kind::Pause, .OnlyDuringLevel = true});
 }
 
 void RegisterCropScenes(engine::Engine& engine) {

@@ -43,11 +43,18 @@ void UICanvas::onCreate() {
     }
     if (engine::CanvasGroup* fail = Fail.get()) fail->object().setActive(false);
     if (engine::CanvasGroup* success = Success.get()) success->object().setActive(false);
+    // The frame drawn before the first update already shows the menu state only.
+    ShowHide(Game.get(), false, false);
+    ShowHide(End.get(), false, false);
+    if (engine::CanvasGroup* menu = Menu.get()) {
+        menu->setAlpha(1.0f);
+        menu->object().setActive(true);
+    }
 
     if (engine::Button* b = Debug.get()) _onDebug = b->clicked.subscribe([this] { OnDebug(); });
     if (engine::Button* b = Retry.get()) _onRetry = b->clicked.subscribe([this] { OnRetry(); });
     if (engine::Button* b = Next.get()) _onNext = b->clicked.subscribe([this] { OnNext(); });
-    if (engine::Button* b = Continue.get()) _onContinue = b->clicked.subscribe([this] { OnNext(); });
+    if (engine::Button* b = Continue.get()) _onContinue = b->clicked.subscribe([this] { OnContinue(); });
 }
 
 void UICanvas::onStart() {
@@ -55,7 +62,7 @@ void UICanvas::onStart() {
     if (engine::CanvasGroup* goal = Goal.get()) goal->object().setActive(!endless);
     if (engine::CanvasGroup* scores = Scores.get()) scores->object().setActive(endless);
     if (engine::Text* level = Level.get()) level->setText("LEVEL " + std::to_string(GameOptions::Level() + 1));
-    ShowHide(Menu.get(), true, true);
+    ShowHide(Menu.get(), true, false);  // shown whole from the first frame, no fade from nothing
     ShowHide(Game.get(), false, false);
     ShowHide(End.get(), false, false);
     _active = Menu;
@@ -189,6 +196,13 @@ void UICanvas::OnDebug() {
 
 void UICanvas::OnNext() {
     GameOptions::Level(GameOptions::Level() + 1);
+    GameBase::LoadLevel();
+    GameBase::LightImpact();
+}
+
+// After an endless run: back to the garden day the player was on. The day
+// is not advanced, since the player never played the next one.
+void UICanvas::OnContinue() {
     GameBase::LoadLevel();
     GameBase::LightImpact();
 }

@@ -52,6 +52,7 @@ public:
     std::string GetTimer() const;
     void OnDebug();
     void OnNext();
+    void OnContinue();
     void OnRetry();
 
     // The praise text currently set (for the automation snapshot).

@@ -106,7 +106,7 @@ void Engine::keepAcrossLoads(Object& object) {
 
 void Engine::step(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
-    if (time_.paused) dt = 0.0f;
+    if (time_.stopped()) dt = 0.0f;
     time_.unscaledDeltaTime = dt;
     dt = std::min(dt, time_.maximumDeltaTime);
     time_.deltaTime = dt;

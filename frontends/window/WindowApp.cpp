@@ -96,12 +96,7 @@ void WindowApp::handleEvent(const SDL_Event& event) {
                     console_.close();
                     return;
                 }
-                if (window_->fullscreen()) {
-                    window_->setFullscreen(false);
-                    input_->setMapping(window_->mapping());
-                    return;
-                }
-                break;
+                break;  // the game's Back (F11 leaves full screen)
             case SDLK_F12:
                 renderer_->saveScreenshot("screenshot-" + std::to_string(++screenshotCount_) + ".png",
                                           window_->drawableSize());

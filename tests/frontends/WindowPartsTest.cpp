@@ -143,6 +143,31 @@ TEST(TextLayout, WrapsAtSpacesAndAlignsInsideTheRect) {
     const auto right2 = atlas->layout(text);
     ASSERT_EQ(right2.size(), 2u);
     EXPECT_NEAR(right2[1].max.x, 200.0f, 4.0f);
+
+    // A title too long for its one-line box shrinks to fit it, on one line.
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap);
+        UiText title;
+        title.text = "ENDLESS GARDEN";
+        title.fontSize = 52.0f;
+        title.min = {100, 40};
+        title.max = {400, 104};
+        title.hAlign = HAlign::Center;
+        title.vAlign = VAlign::Middle;
+        title.wrap = wrap;
+        float l = 1e9f, r = -1e9f, t = 1e9f, b = -1e9f;
+        for (const auto& q : atlas->layout(title)) {
+            l = std::min(l, q.min.x);
+            r = std::max(r, q.max.x);
+            t = std::min(t, q.min.y);
+            b = std::max(b, q.max.y);
+        }
+        EXPECT_GE(l, 100.0f);
+        EXPECT_LE(r, 400.0f);
+        EXPECT_GE(t, 40.0f);
+        EXPECT_LE(b, 104.0f);
+        EXPECT_GT(r - l, 240.0f) << "no smaller than it must be";
+    }
     EXPECT_EQ(FontAtlas::bake("/nonexistent.ttf", 24.0f), nullptr);
     EXPECT_TRUE(engine::Log::instance().memory().contains("[window] font file not found: /nonexistent.ttf"));
 }

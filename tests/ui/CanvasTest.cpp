@@ -12,6 +12,7 @@
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"
 #include "ui/UIMenuControls.h"
+#include "ui/UIPauseMenu.h"
 
 namespace {
 
@@ -203,7 +204,11 @@ TEST_F(CanvasTest, SecondPraiseSetsANewTextAndTheFirstFadeOutStillHidesIt) {
 
 TEST_F(CanvasTest, VibrateSwitchStoresRelabelsAndBuzzesSoftlyOnlyWhenTurnedOn) {
     start(0);
-    const UIMenuControls& controls = *engine.scene().findComponent<UIMenuControls>(true);
+    // The switch lives in the settings panel, opened from the menu.
+    UIPauseMenu& pause = *engine.scene().findComponent<UIPauseMenu>(true);
+    pause.OpenSettings();
+    engine.step(kFrame);
+    const UIMenuControls& controls = *pause.SettingsPanel->getComponent<UIMenuControls>();
     ASSERT_EQ(controls.VibrateLabel->text(), "Vibrate: On");
     struct Expect {
         bool on;
@@ -222,6 +227,21 @@ TEST_F(CanvasTest, VibrateSwitchStoresRelabelsAndBuzzesSoftlyOnlyWhenTurnedOn) {
         EXPECT_EQ(controls.VibrateLabel->text(), e.label);
         EXPECT_EQ(haptics.played, e.played);
     }
+}
+
+TEST_F(CanvasTest, ContinueAfterAnEndlessRunReturnsToTheSameGardenDay) {
+    start(3, true);
+    GameBase::StartGame();
+    run(1.0f);
+    GameBase::EndGame(true, 40);
+    run(1.2f);
+    ASSERT_TRUE(shown(canvas().EndScore.get()));
+    tap(*canvas().Continue);
+    engine.step(kFrame);
+    EXPECT_EQ(engine.activeSceneName(), kCropScene);
+    EXPECT_EQ(GameOptions::Level(), 3);
+    EXPECT_EQ(store.getInt("Level"), 3);
+    EXPECT_EQ(canvas().Level->text(), "LEVEL 4");
 }
 
 TEST_F(CanvasTest, NextStoresTheNextDayAndReloadsThePuzzle) {
