@@ -17,6 +17,7 @@ int GameOptions::_bestScore = 0;
 int GameOptions::_session = 0;
 bool GameOptions::_sound = true;
 bool GameOptions::_vibrate = true;
+bool GameOptions::_shapes = true;
 std::int64_t GameOptions::_openSysTimeDifference = 0;
 std::string GameOptions::_regDay;
 
@@ -137,6 +138,7 @@ void GameOptions::Init() {
     _levelRetry = GetInt("LevelRetry", 10) > 0;
     _sound = readRaw("SoundDisabled") < 1;
     _vibrate = readRaw("VibrateDisabled") < 1;
+    _shapes = readRaw("ShapesDisabled") < 1;
     _session = GetInt("Session", kLimit) + 1;
     writeInt("Session", _session);
 
@@ -198,6 +200,11 @@ void GameOptions::Vibrate(bool value) {
     writeInt("VibrateDisabled", value ? 0 : 1);
 }
 
+void GameOptions::Shapes(bool value) {
+    _shapes = value;
+    writeInt("ShapesDisabled", value ? 0 : 1);
+}
+
 void GameOptions::ResetForTests() {
     _coin = 0;
     _level = 0;
@@ -207,6 +214,7 @@ void GameOptions::ResetForTests() {
     _session = 0;
     _sound = true;
     _vibrate = true;
+    _shapes = true;
     _openSysTimeDifference = 0;
     _regDay.clear();
 }

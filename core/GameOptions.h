@@ -40,6 +40,9 @@ public:
     static void Sound(bool value);
     static bool Vibrate() { return _vibrate; }
     static void Vibrate(bool value);
+    // The colour-blind marks on crops ("ShapesDisabled", on unless stored off).
+    static bool Shapes() { return _shapes; }
+    static void Shapes(bool value);
 
     // The packed 64-bit date form of a time point as a local time: the UTC
     // tick count (100 ns since 0001-01-01) in bits 0-61, kind "local" in 62-63.
@@ -60,6 +63,7 @@ private:
     static int _session;
     static bool _sound;
     static bool _vibrate;
+    static bool _shapes;
     static std::int64_t _openSysTimeDifference;  // in 100 ns ticks
     static std::string _regDay;
 };

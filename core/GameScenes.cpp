@@ -7,12 +7,14 @@
 #include "minipuzzles/MiniPuzzleScenes.h"
 #include "pathpuzzle/PathPuzzleScene.h"
 #include "physics/PhysicsScenes.h"
+#include "ui/ModesScene.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.registerScene("start", [](engine::Scene& scene) {
         scene.createObject("GameLoader").addComponent<GameLoader>();
     });
     RegisterCropScenes(engine);
+    RegisterModesScenes(engine);
     RegisterPathPuzzleScenes(engine);
     RegisterPhysicsScenes(engine);
     RegisterMiniPuzzleScenes(engine);

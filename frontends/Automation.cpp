@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIHitTest.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchInput.h"
 #include "garden/Crop.h"
@@ -70,6 +71,26 @@ std::vector<std::pair<const char*, engine::CanvasGroup*>> Panels(const UICanvas&
             {"Info", c.Info.get()}};
 }
 
+// Every button a player can see and tap now: one that a tap on its centre
+// would reach (not covered by another), with its rectangle in pixels of the
+// reference screen, as the other positions are.
+json Buttons(engine::Engine& engine) {
+    json out = json::array();
+    const glm::vec2 screen = engine::kReferenceScreen;
+    auto round = [](float v) { return std::round(v * 10.0f) / 10.0f; };
+    for (engine::Scene* scene : {&engine.persistentScene(), &engine.scene()}) {
+        for (engine::Button* b : scene->findComponents<engine::Button>()) {
+            const auto* rect = b->getComponent<engine::RectTransform>();
+            if (!rect || !b->acceptsClicks()) continue;
+            const engine::Rect r = rect->screenRect(screen);
+            if (engine::UIHitTest::topmostButton(engine, r.center(), screen) != b) continue;
+            out.push_back({{"name", b->object().name()},
+                           {"rect", {{"x", round(r.min.x)}, {"y", round(r.min.y)}, {"w", round(r.size.x)}, {"h", round(r.size.y)}}}});
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 Automation::Automation(engine::Engine& engine) : engine_(engine) {}
@@ -116,6 +137,12 @@ std::string Automation::execute(const std::string& line) {
         std::string name;
         in >> name;
         answer = name.empty() ? Error("press needs a button name") : press(name);
+    } else if (command == "back") {
+        // The Back key (Escape on a desktop) for one frame.
+        engine::Input::setBackPressed(true);
+        engine_.step(kFrameTime);
+        engine::Input::setBackPressed(false);
+        answer = {{"ok", true}};
     } else if (command == "stick") {
         answer = stick(in);
     } else if (command == "state") {
@@ -132,7 +159,7 @@ std::string Automation::execute(const std::string& line) {
         answer = {{"ok", true}};
     } else {
         answer = Error("unknown command " + engine::logQuote(command) +
-                       " (step, down, move, up, press, stick, state, quit)");
+                       " (step, down, move, up, press, back, stick, state, screenshot, quit)");
     }
     // Names and commands come from outside: bad UTF-8 in them must not end the game.
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -191,6 +218,8 @@ json Automation::snapshot() const {
     json s;
     s["ok"] = true;
     s["scene"] = engine_.activeSceneName();
+    s["paused"] = engine_.time().playerPaused;
+    s["buttons"] = Buttons(engine_);
     s["flags"] = {{"started", GameBase::LevelStarted()},
                   {"finished", GameBase::LevelFinished()},
                   {"success", GameBase::LevelSuccess()}};

@@ -42,6 +42,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             (flag == "--endless" ? o.endless : flag == "--fullscreen" ? o.fullscreen : o.automation) = true;
             continue;
         }
+        if (flag == "--dev") {
+            o.dev = true;
+            continue;
+        }
         if (flag == "--help" || flag == "-h") {
             o.help = true;
             continue;
@@ -128,8 +132,9 @@ std::string CommandLine::usage() {
            "  --data-dir DIR    folder for saved progress\n"
            "  --level N         store level N (counted from 0) before the game starts\n"
            "  --endless         start in the endless garden\n"
+           "  --dev             show the developer's Log button on the menu (F1 opens the log anyway)\n"
            "  --automation      scripted play: commands on standard input, one JSON line each on standard output\n"
-           "                    (step SECONDS, down X Y, move X Y, up, press NAME, state, quit);\n"
+           "                    (step SECONDS, down X Y, move X Y, up, press NAME, back, state, quit);\n"
            "                    in the window, frames are a fixed 1/60 s so runs repeat, and screenshot FILE\n"
            "                    saves a PNG of the scene as it stands\n"
            "  --autoplay N      let the autoplayer play N levels from the stored one; one line per level\n"

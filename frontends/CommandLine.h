@@ -16,6 +16,7 @@ struct RunOptions {
     std::optional<std::string> dataDir;
     std::optional<int> level;  // stored before the game starts
     bool endless = false;      // start in the endless garden instead of the day's level
+    bool dev = false;          // developer tools: the log button on the menu (the console is on F1 anyway)
     bool automation = false;   // scripted play: commands on standard input (fixed 1/60 s frames in the window)
     std::optional<int> autoplay;  // let the autoplayer play this many levels
     std::optional<std::pair<int, int>> balance;  // autoplayer balance report over these levels (counted from 0)

@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "harvestday: no scene named \"%s\"\n", options.scene.c_str());
         return 2;
     }
+    engine.application().developer = options.dev;
     session.boot();
 
     bool fellBack = false;

@@ -31,6 +31,8 @@ public:
     void PopCrop(float delay, bool full);
 
     bool IsUnder() const { return _under; }
+    // The popping crop's scale at `u` (0..1) of its pop: swell, squat, leap.
+    static glm::vec3 PopScale(float u);
 
 protected:
     void onCreate() override;

@@ -5,12 +5,14 @@
 
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
+#include "core/GameSound.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/LogConsole.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 #include "garden/Garden.h"
 
@@ -21,6 +23,7 @@ namespace {
 engine::TweenManager& Tweens() { return engine::Engine::current().tweens(); }
 
 constexpr float kFade = 0.5f;
+constexpr float kHintSeconds = 1.4f;  // how long a hint stays before it fades
 
 }  // namespace
 
@@ -43,11 +46,23 @@ void UICanvas::onCreate() {
     }
     if (engine::CanvasGroup* fail = Fail.get()) fail->object().setActive(false);
     if (engine::CanvasGroup* success = Success.get()) success->object().setActive(false);
+    if (engine::CanvasGroup* hint = Hint.get()) {
+        hint->setAlpha(0.0f);
+        hint->object().setActive(false);
+    }
+    if (engine::Text* best = NewBest.get()) best->object().setActive(false);
+    // The frame drawn before the first update already shows the menu state only.
+    ShowHide(Game.get(), false, false);
+    ShowHide(End.get(), false, false);
+    if (engine::CanvasGroup* menu = Menu.get()) {
+        menu->setAlpha(1.0f);
+        menu->object().setActive(true);
+    }
 
     if (engine::Button* b = Debug.get()) _onDebug = b->clicked.subscribe([this] { OnDebug(); });
     if (engine::Button* b = Retry.get()) _onRetry = b->clicked.subscribe([this] { OnRetry(); });
     if (engine::Button* b = Next.get()) _onNext = b->clicked.subscribe([this] { OnNext(); });
-    if (engine::Button* b = Continue.get()) _onContinue = b->clicked.subscribe([this] { OnNext(); });
+    if (engine::Button* b = Continue.get()) _onContinue = b->clicked.subscribe([this] { OnContinue(); });
 }
 
 void UICanvas::onStart() {
@@ -55,7 +70,7 @@ void UICanvas::onStart() {
     if (engine::CanvasGroup* goal = Goal.get()) goal->object().setActive(!endless);
     if (engine::CanvasGroup* scores = Scores.get()) scores->object().setActive(endless);
     if (engine::Text* level = Level.get()) level->setText("LEVEL " + std::to_string(GameOptions::Level() + 1));
-    ShowHide(Menu.get(), true, true);
+    ShowHide(Menu.get(), true, false);  // shown whole from the first frame, no fade from nothing
     ShowHide(Game.get(), false, false);
     ShowHide(End.get(), false, false);
     _active = Menu;
@@ -133,8 +148,11 @@ void UICanvas::FinishGame(bool success, int /*score: the end panel reads the opt
         else goal->transform().setParent(&game->transform(), true);
     }
     Active(End.get());
+    HideAmazing();
     engine::CanvasGroup* fail = Fail.get();
     engine::CanvasGroup* win = Success.get();
+    const int oldBest = GameOptions::BestScore();
+    FillEndPanel(EndlessBoard(), success, oldBest);
     if (EndlessBoard()) {
         GameOptions::BestScore(GameOptions::LevelScore());
         if (fail) fail->object().setActive(false);
@@ -144,6 +162,51 @@ void UICanvas::FinishGame(bool success, int /*score: the end panel reads the opt
     }
     if (win) win->object().setActive(success);
     if (fail) fail->object().setActive(!success);
+}
+
+void UICanvas::FillEndPanel(bool endless, bool success, int oldBest) {
+    const int whole = int(Seconds);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d", whole / 60, whole % 60);
+    if (engine::Text* stats = Stats.get()) {
+        stats->setText(endless ? std::string("Time: ") + time
+                               : "Score: " + std::to_string(GameOptions::LevelScore()) + "    Time: " + time);
+    }
+    const bool beaten = endless && GameOptions::LevelScore() > oldBest;
+    if (engine::Text* best = NewBest.get()) {
+        best->object().setActive(beaten);
+        if (beaten) {
+            // The moment it shows: a pop and a gentle pulse while the panel stays.
+            engine::Transform& t = best->transform();
+            t.setLocalScale(glm::vec3(0.2f));
+            Tweens().scaleTo(t, glm::vec3(1.0f), 0.6f).setDelay(kFade).setEase(engine::Ease::OutElastic);
+        }
+    }
+    if (beaten) GameSound::Play("NewBest");
+    else if (endless || !success) GameSound::Play("Lose");
+    else GameSound::Play("Win");
+}
+
+void UICanvas::HideAmazing() {
+    engine::CanvasGroup* amazing = Amazing.get();
+    if (!amazing || !amazing->object().activeSelf()) return;
+    Tweens().killTarget(amazing->object());
+    if (engine::Text* text = _amazingText.get()) Tweens().killTarget(text->object());
+    amazing->setAlpha(0.0f);
+    amazing->object().setActive(false);
+}
+
+void UICanvas::ShowHint(const std::string& text) {
+    engine::CanvasGroup* hint = Hint.get();
+    if (!hint) return;
+    if (engine::Text* label = HintText.get()) label->setText(text);
+    Tweens().killTarget(hint->object());
+    hint->object().setActive(true);
+    Tweens().fadeTo(*hint, 1.0f, 0.15f);
+    engine::Handle<engine::CanvasGroup> shown(hint);
+    Tweens().fadeTo(*hint, 0.0f, 0.3f).setDelay(kHintSeconds).onComplete([shown] {
+        if (engine::CanvasGroup* p = shown.get()) p->object().setActive(false);
+    });
 }
 
 void UICanvas::ShowAmazing() {
@@ -157,6 +220,7 @@ void UICanvas::ShowAmazing() {
         text->setText(_amazingTexts[std::size_t(engine::Engine::current().random().range(0, 13))]);
     }
     Tweens().fadeTo(*amazing, 1.0f, kFade);
+    GameSound::Play("Praise");
     engine::Handle<engine::CanvasGroup> shown(amazing);
     const float hold = engine::Engine::current().random().range(1.0f, 2.0f);
     Tweens().fadeTo(*amazing, 0.0f, kFade).setDelay(hold).onComplete([shown] {
@@ -189,6 +253,13 @@ void UICanvas::OnDebug() {
 
 void UICanvas::OnNext() {
     GameOptions::Level(GameOptions::Level() + 1);
+    GameBase::LoadLevel();
+    GameBase::LightImpact();
+}
+
+// After an endless run: back to the garden day the player was on. The day
+// is not advanced, since the player never played the next one.
+void UICanvas::OnContinue() {
     GameBase::LoadLevel();
     GameBase::LightImpact();
 }

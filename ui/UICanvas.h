@@ -37,6 +37,10 @@ public:
     engine::Handle<engine::Text> Score;
     engine::Handle<engine::Button> Next;
     engine::Handle<engine::Button> Continue;
+    engine::Handle<engine::Text> Stats;    // the end panel's score and time
+    engine::Handle<engine::Text> NewBest;  // the endless result's "New best!"
+    Panel Hint;
+    engine::Handle<engine::Text> HintText;
 
     static engine::Handle<UICanvas> _instance;
 
@@ -48,10 +52,13 @@ public:
     void StartGame();
     void FinishGame(bool success, int score);
     void ShowAmazing();
+    // A short line of help over the hand, fading after a moment.
+    void ShowHint(const std::string& text);
     void ShowHide(engine::CanvasGroup* panel, bool show, bool nice);
     std::string GetTimer() const;
     void OnDebug();
     void OnNext();
+    void OnContinue();
     void OnRetry();
 
     // The praise text currently set (for the automation snapshot).
@@ -64,6 +71,8 @@ protected:
 
 private:
     void FadeIn(engine::CanvasGroup& panel);
+    void HideAmazing();
+    void FillEndPanel(bool endless, bool success, int oldBest);
     bool EndlessBoard() const;
 
     engine::Handle<engine::Text> _amazingText;

@@ -27,6 +27,7 @@ void Input::setDirection(DirectionSource source, DirectionInput value) {
 void Input::reset() {
     sources_ = {};
     direction_ = {};
+    back_ = false;
     Gyroscope::instance().reset();
 }
 

@@ -31,12 +31,17 @@ public:
     static void setDirection(DirectionInput value) { setDirection(DirectionSource::Device, value); }
     static void setDirection(DirectionSource source, DirectionInput value);
     static const DirectionInput& direction(DirectionSource source) { return sources_[std::size_t(source)]; }
-    // Centred and released, every source (also resets the gyroscope reading).
+    // True for the frame after the Back key (Escape, a phone's Back) was
+    // pressed: every component that answers Back reads it in that frame.
+    static bool backPressed() { return back_; }
+    static void setBackPressed(bool pressed) { back_ = pressed; }
+    // Centred and released, every source (also resets the gyroscope reading and Back).
     static void reset();
 
 private:
     static inline std::array<DirectionInput, 3> sources_{};
     static inline DirectionInput direction_{};
+    static inline bool back_ = false;
 };
 
 }  // namespace engine

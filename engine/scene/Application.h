@@ -11,6 +11,7 @@ struct Application {
     std::string version = "0.1.0";
     std::string platformVersion = "Linux";
     bool isPlaying = true;     // false only in editor-like tooling
+    bool developer = false;    // developer tools show in the game's own interface
 };
 
 }  // namespace engine

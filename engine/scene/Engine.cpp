@@ -29,12 +29,16 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    unloadScene(scene_);
-    unloadScene(persistent_);
+    unloadAll();
     removeSystem(physics_.get());
     physics_.reset();
     tweens_.reset();
     if (current_ == this) current_ = nullptr;
+}
+
+void Engine::unloadAll() {
+    if (scene_) unloadScene(scene_);
+    if (persistent_) unloadScene(persistent_);
 }
 
 Engine& Engine::current() {
@@ -106,7 +110,7 @@ void Engine::keepAcrossLoads(Object& object) {
 
 void Engine::step(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
-    if (time_.paused) dt = 0.0f;
+    if (time_.stopped()) dt = 0.0f;
     time_.unscaledDeltaTime = dt;
     dt = std::min(dt, time_.maximumDeltaTime);
     time_.deltaTime = dt;
@@ -310,6 +314,10 @@ void Engine::destroyNow(Object& object) {
             }
         }
     }
+    // Tweens write floats inside components without checking: end them first.
+    for (Object* o : subtree) {
+        for (auto& c : o->components_) tweens_->killTarget(*c);
+    }
     object.scene().erase(object);
 }
 
@@ -319,6 +327,7 @@ void Engine::destroyNow(Component& component) {
         component.created_ = false;
         component.onDestroy();
     }
+    tweens_->killTarget(component);
     Object& owner = component.object();
     // The gap closes with the others at the end of the frame.
     owner.scene().forgetComponent(component);

@@ -1,7 +1,13 @@
 #include "engine/scene/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
 
 #include "engine/scene/LineFile.h"
 
@@ -16,6 +22,47 @@ const char* prefixOf(LogLevel level) {
         case LogLevel::Info: break;
     }
     return "";
+}
+
+constexpr const char* kAnsiReset = "\033[0m";
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The terminal code of a colour tag's value, or none when it is not a colour.
+std::optional<std::string> ansiColor(std::string_view value) {
+    if (!value.empty() && (value.front() == '"' || value.front() == '\'')) {
+        if (value.size() < 2 || value.back() != value.front()) return std::nullopt;
+        value = value.substr(1, value.size() - 2);
+    }
+    int rgb[3] = {0, 0, 0};
+    if (!value.empty() && value.front() == '#') {
+        const std::string_view hex = value.substr(1);
+        for (char c : hex) {
+            if (hexDigit(c) < 0) return std::nullopt;
+        }
+        if (hex.size() == 3) {
+            for (int k = 0; k < 3; ++k) rgb[k] = hexDigit(hex[std::size_t(k)]) * 17;
+        } else if (hex.size() == 6 || hex.size() == 8) {
+            for (int k = 0; k < 3; ++k) rgb[k] = hexDigit(hex[std::size_t(2 * k)]) * 16 + hexDigit(hex[std::size_t(2 * k + 1)]);
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        static const std::pair<std::string_view, std::array<int, 3>> kNames[] = {
+            {"red", {255, 0, 0}},     {"green", {0, 128, 0}},   {"blue", {0, 0, 255}},   {"yellow", {255, 255, 0}},
+            {"orange", {255, 165, 0}}, {"white", {255, 255, 255}}, {"black", {0, 0, 0}}, {"grey", {128, 128, 128}},
+            {"gray", {128, 128, 128}}, {"cyan", {0, 255, 255}}, {"magenta", {255, 0, 255}},
+        };
+        const auto it = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return n.first == value; });
+        if (it == std::end(kNames)) return std::nullopt;
+        for (int k = 0; k < 3; ++k) rgb[k] = it->second[std::size_t(k)];
+    }
+    return "\033[38;2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]) + "m";
 }
 
 }  // namespace
@@ -41,8 +88,43 @@ std::string logQuote(std::string_view value, std::size_t limit) {
     return out;
 }
 
+StderrSink::StderrSink() : colors_(isatty(fileno(stderr)) != 0) {}
+
 void StderrSink::write(const LogLine& line) {
-    std::fprintf(stderr, "%s%s\n", prefixOf(line.level), line.text.c_str());
+    const std::string text = colors_ ? toAnsi(line.text) : line.text;
+    std::fprintf(stderr, "%s%s\n", prefixOf(line.level), text.c_str());
+}
+
+std::string StderrSink::toAnsi(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::vector<std::string> stack;  // the codes of the colours open now
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                const std::string_view tag = text.substr(i + 1, close - i - 1);
+                if (tag.substr(0, 6) == "color=") {
+                    if (auto code = ansiColor(tag.substr(6))) {
+                        stack.push_back(*code);
+                        out += *code;
+                        i = close + 1;
+                        continue;
+                    }
+                } else if (tag == "/color" && !stack.empty()) {
+                    stack.pop_back();
+                    out += stack.empty() ? std::string(kAnsiReset) : stack.back();
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(text[i]);
+        ++i;
+    }
+    if (!stack.empty()) out += kAnsiReset;  // an unclosed colour ends with its line
+    return out;
 }
 
 FileSink::FileSink(const std::string& path, std::uintmax_t capBytes)

@@ -39,9 +39,22 @@ public:
 };
 
 // Writes "text" for info lines and "warning: text" / "error: text" otherwise.
+// On a terminal the lines' colour markup (<color=#FFA100>...</color>) shows
+// as terminal colours; piped or redirected output keeps the markup verbatim.
 class StderrSink final : public LogSink {
 public:
+    StderrSink();
     void write(const LogLine& line) override;
+    bool colors() const { return colors_; }
+    void setColors(bool colors) { colors_ = colors; }
+
+    // The text with each <color=...> tag (#RGB, #RRGGBB, #RRGGBBAA or a
+    // basic colour name) and </color> turned into 24-bit terminal colour
+    // codes, nested colours restored on close; other text is left as it is.
+    static std::string toAnsi(std::string_view text);
+
+private:
+    bool colors_ = false;
 };
 
 // Appends to a text file, one whole line per entry written at once, so a crash

@@ -15,7 +15,9 @@ struct Time {
     double fixedTime = 0.0;         // game time of the current or last physics step
     std::uint64_t frameCount = 0;   // frames completed
     bool inFixedStep = false;       // true while physics steps run
-    bool paused = false;            // a paused clock hands out zero frame time
+    bool paused = false;            // a paused clock hands out zero frame time (focus lost, background)
+    bool playerPaused = false;      // the player's own pause: also zero frame time, and focus changes leave it alone
+    bool stopped() const { return paused || playerPaused; }
 };
 
 }  // namespace engine

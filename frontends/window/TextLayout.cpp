@@ -20,13 +20,14 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Latin-1 plus the symbols the interface uses (check mark, star, arrows...).
+// Latin-1 plus the symbols the interface uses (check mark, the crop marks, arrows...).
 std::vector<char32_t> bakedCodepoints() {
     std::vector<char32_t> out;
     for (char32_t c = 32; c < 127; ++c) out.push_back(c);
     for (char32_t c = 0xA0; c <= 0xFF; ++c) out.push_back(c);
     for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192,
-                       0x2193, 0x2605, 0x2606, 0x2713, 0x2714, 0x2717, 0x2764, 0xFFFD}) {
+                       0x2193, 0x25A0, 0x25B2, 0x25C6, 0x25CF, 0x2605, 0x2606, 0x2713, 0x2714, 0x2717, 0x271A,
+                       0x2764, 0xFFFD}) {
         out.push_back(c);
     }
     return out;
@@ -273,38 +274,58 @@ std::vector<GlyphQuad> FontAtlas::layout(const UiText& text) const {
     for (const auto& run : parseMarkup(text.text, text.color)) {
         for (char32_t c : run.text) chars.push_back({c, run.color});
     }
-    const float scale = text.fontSize / pixelSize_;
+    float scale = text.fontSize / pixelSize_;
     const float width = text.max.x - text.min.x;
-    std::vector<std::vector<Char>> lines(1);
-    float lineWidth = 0;
-    for (const Char& ch : chars) {
-        if (ch.c == '\n') {
-            lines.emplace_back();
-            lineWidth = 0;
-            continue;
-        }
-        float w = advance(ch.c) * scale;
-        auto& line = lines.back();
-        if (text.wrap && lineWidth + w > width + 0.01f && !line.empty() && ch.c != ' ') {
-            // Move the last word to a new line, if there is a space to break at.
-            auto space = std::find_if(line.rbegin(), line.rend(), [](const Char& c) { return c.c == ' '; });
-            std::vector<Char> next;
-            if (space != line.rend()) {
-                auto cut = space.base();  // first char after the space
-                next.assign(cut, line.end());
-                line.erase(cut - 1, line.end());
+    const float height = text.max.y - text.min.y;
+    auto breakLines = [&](float s) {
+        std::vector<std::vector<Char>> lines(1);
+        float lineWidth = 0;
+        for (const Char& ch : chars) {
+            if (ch.c == '\n') {
+                lines.emplace_back();
+                lineWidth = 0;
+                continue;
             }
-            lines.push_back(std::move(next));
-            lineWidth = 0;
-            for (const Char& c : lines.back()) lineWidth += advance(c.c) * scale;
+            float w = advance(ch.c) * s;
+            auto& line = lines.back();
+            if (text.wrap && lineWidth + w > width + 0.01f && !line.empty() && ch.c != ' ') {
+                // Move the last word to a new line, if there is a space to break at.
+                auto space = std::find_if(line.rbegin(), line.rend(), [](const Char& c) { return c.c == ' '; });
+                std::vector<Char> next;
+                if (space != line.rend()) {
+                    auto cut = space.base();  // first char after the space
+                    next.assign(cut, line.end());
+                    line.erase(cut - 1, line.end());
+                }
+                lines.push_back(std::move(next));
+                lineWidth = 0;
+                for (const Char& c : lines.back()) lineWidth += advance(c.c) * s;
+            }
+            lines.back().push_back(ch);
+            lineWidth += w;
         }
-        lines.back().push_back(ch);
-        lineWidth += w;
+        return lines;
+    };
+    // Text that would spill out of its box (too wide, or wrapped to more
+    // lines than the box holds) shrinks until it fits, down to half size.
+    auto fits = [&](const std::vector<std::vector<Char>>& lines, float s) {
+        if (lineHeight_ * s * static_cast<float>(lines.size()) > height + 0.5f && lines.size() > 1) return false;
+        for (const auto& line : lines) {
+            float w = 0;
+            for (const Char& c : line) w += advance(c.c) * s;
+            if (w > width + 0.5f) return false;
+        }
+        return true;
+    };
+    std::vector<std::vector<Char>> lines = breakLines(scale);
+    const float smallest = scale * 0.5f;
+    while (!fits(lines, scale) && scale > smallest) {
+        scale = std::max(smallest, scale * 0.92f);
+        lines = breakLines(scale);
     }
 
     const float lineHeight = lineHeight_ * scale;
     const float total = lineHeight * static_cast<float>(lines.size());
-    const float height = text.max.y - text.min.y;
     float top = text.min.y;
     if (text.vAlign == VAlign::Middle) top += (height - total) * 0.5f;
     if (text.vAlign == VAlign::Bottom) top += height - total;

@@ -135,6 +135,10 @@ void WindowInput::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = event.type == SDL_KEYDOWN;
+            if (down && !event.key.repeat &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                backPending_ = true;
+            }
             switch (event.key.keysym.scancode) {
                 case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: keys_[0] = down; break;
                 case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: keys_[1] = down; break;
@@ -198,7 +202,9 @@ void WindowInput::handle(const SDL_Event& event) {
     }
 }
 
-void WindowInput::publish() const {
+void WindowInput::publish() {
+    engine::Input::setBackPressed(backPending_);
+    backPending_ = false;
     const glm::vec2 d = direction();
     const bool held = std::any_of(std::begin(keys_), std::end(keys_), [](bool k) { return k; }) || stick_ != glm::vec2(0.0f);
     engine::Input::setDirection({d.x, d.y, held});

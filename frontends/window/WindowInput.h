@@ -24,7 +24,8 @@ class GameWindow;
 // Turns SDL events into the engine's input: the mouse (left button held) and
 // touch fingers become fingers in screen units (window coordinates), arrows/WASD and a
 // gamepad's left stick a direction, the gyroscope a rotation rate; losing
-// focus or going to the background pauses the engine clock.
+// focus or going to the background pauses the engine clock; Escape and
+// Back become engine::Input's Back press.
 class WindowInput {
 public:
     // The finger id the mouse uses; touch fingers get 1, 2, ...
@@ -48,8 +49,9 @@ public:
     const ScreenMapping& mapping() const { return mapping_; }
     void setMapping(const ScreenMapping& mapping);
 
-    // Writes the direction to engine::Input (once per frame, before the step).
-    void publish() const;
+    // Writes the direction and a Back press (Escape, a phone's Back) since
+    // the last frame to engine::Input (once per frame, before the step).
+    void publish();
     // x right, y up, length at most 1: the keyboard wins over the stick.
     glm::vec2 direction() const;
     // Radians per second about the device's x, y, z (zero without a gyroscope).
@@ -66,6 +68,7 @@ private:
     ScreenMapping mapping_;
     bool paused_ = false;
     bool mouseDown_ = false;
+    bool backPending_ = false;
     std::map<std::int64_t, int> touchIds_;
     // Keys held: left, right, down, up.
     bool keys_[4] = {};

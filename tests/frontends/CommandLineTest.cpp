@@ -36,8 +36,9 @@ TEST(CommandLine, ReadsEveryFlag) {
 
 TEST(CommandLine, ReadsTheWindowFlags) {
     const auto result = CommandLine::parse(std::vector<std::string>{
-        "--fullscreen", "--automation", "--endless", "--screenshot", "out.png", "--frames", "30"});
+        "--fullscreen", "--automation", "--endless", "--screenshot", "out.png", "--frames", "30", "--dev"});
     ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.options.dev);
     EXPECT_TRUE(result.options.fullscreen);
     EXPECT_TRUE(result.options.automation);
     EXPECT_TRUE(result.options.endless);

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include <set>
+#include <string>
+#include <variant>
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -169,7 +173,35 @@ TEST_F(CropWindow, AMouseDragOntoTwoFreeFieldsPlacesThePair) {
     EXPECT_TRUE(s["flags"]["started"]);
 }
 
-TEST_F(CropWindow, TheLogButtonOpensTheConsole) {
+// The scene loads at the end of a frame and its components start in the
+// next: the frame drawn in between is the first a player sees of it.
+TEST_F(CropWindow, TheFirstFrameOfALevelShowsOnlyTheMenu) {
+    for (const char* scene : {"crop", "crop-endless"}) {
+        SCOPED_TRACE(scene);
+        session->engine().loadScene(scene);
+        frames(1);
+        std::set<std::string> texts;
+        frontend::FrameDrawList list;
+        app->buildFrame(list, app->window().mapping());
+        for (const frontend::UiLayer& layer : list.screenLayers) {
+            for (const frontend::UiItem& item : layer.items) {
+                if (const auto* text = std::get_if<frontend::UiText>(&item); text && text->color.a > 0.0f) texts.insert(text->text);
+            }
+        }
+        EXPECT_TRUE(texts.count("Modes"));
+        EXPECT_TRUE(texts.count(std::string(scene) == "crop" ? "HARVEST DAY" : "ENDLESS GARDEN"));
+        for (const char* hidden : {"DAY COMPLETE!", "NO ROOM LEFT", "GARDEN FULL", "Retry", "Next", "Continue",
+                                   "00:00:000", "PAUSED", "SETTINGS", "Resume"}) {
+            EXPECT_FALSE(texts.count(hidden)) << hidden;
+        }
+    }
+}
+
+TEST_F(CropWindow, TheLogButtonOpensTheConsoleOnlyForDevelopers) {
+    frames(2);
+    EXPECT_EQ(session->engine().scene().find("Debug"), nullptr) << "a player's menu has no Log button";
+    session->engine().application().developer = true;  // --dev
+    session->engine().loadScene("crop");
     frames(60);
     EXPECT_FALSE(app->console().isOpen());
     const engine::Rect button = rectOf("Debug");

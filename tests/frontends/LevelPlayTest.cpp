@@ -170,7 +170,7 @@ TEST_F(PlayTest, ACommandThatCannotBeUnderstoodChangesNothing) {
     const std::string down = "down " + hand["x"].dump() + " " + hand["y"].dump();
     ASSERT_TRUE(run(down)["ok"]);
     EXPECT_FALSE(run(down)["ok"]);
-    EXPECT_FALSE(run("press Debug")["ok"]);
+    EXPECT_FALSE(run("press Modes")["ok"]);
     EXPECT_TRUE(run("up")["ok"]);
     EXPECT_FALSE(run("up")["ok"]);
     EXPECT_TRUE(run("quit")["ok"]);
@@ -187,7 +187,8 @@ TEST_F(PlayTest, TheStateCarriesEveryPromisedKey) {
         return out;
     };
     using Keys = std::set<std::string>;
-    EXPECT_EQ(keys(s), (Keys{"ok", "scene", "flags", "options", "canvas", "board", "hand", "bomb", "counters", "scores"}));
+    EXPECT_EQ(keys(s), (Keys{"ok", "scene", "paused", "buttons", "flags", "options", "canvas", "board", "hand", "bomb",
+                             "counters", "scores"}));
     EXPECT_EQ(s["ok"], true);
     EXPECT_EQ(s["scene"], "crop");
     EXPECT_EQ(keys(s["flags"]), (Keys{"started", "finished", "success"}));
@@ -218,6 +219,11 @@ TEST_F(PlayTest, TheStateCarriesEveryPromisedKey) {
     for (const json& c : s["counters"]) EXPECT_EQ(keys(c), (Keys{"color", "shown", "text", "check"}));
     EXPECT_FALSE(s["counters"].empty());
     EXPECT_TRUE(s["scores"].is_array());
+    EXPECT_EQ(s["paused"], false);
+    for (const json& b : s["buttons"]) {
+        EXPECT_EQ(keys(b), (Keys{"name", "rect"}));
+        EXPECT_EQ(keys(b["rect"]), (Keys{"x", "y", "w", "h"}));
+    }
 }
 
 }  // namespace

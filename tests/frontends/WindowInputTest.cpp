@@ -7,6 +7,7 @@
 #include "WindowTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -216,6 +217,29 @@ TEST(WindowInput, KeysAndStickGiveOneDirection) {
     stick(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed up
     EXPECT_NEAR(input.direction().x, -0.7071f, 1e-3f);
     EXPECT_NEAR(input.direction().y, 0.7071f, 1e-3f);
+}
+
+TEST(WindowInput, EscapeAndBackArePublishedAsBackForOneFrame) {
+    engine::Engine engine;
+    WindowInput input(engine, nullptr);
+    auto press = [&](SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        input.handle(e);
+    };
+    for (const SDL_Keycode sym : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        press(sym);
+        input.publish();
+        EXPECT_TRUE(engine::Input::backPressed());
+        input.publish();
+        EXPECT_FALSE(engine::Input::backPressed()) << "one press, one frame";
+    }
+    press(SDLK_ESCAPE, true);  // a held key repeating is not another press
+    press(SDLK_q);
+    input.publish();
+    EXPECT_FALSE(engine::Input::backPressed());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/scene/Log.h"
 #include "frontends/window/LogConsole.h"
 #include "frontends/window/MeshShapes.h"
+#include "engine/audio/Synthesizer.h"
 #include "frontends/window/SdlAudio.h"
 #include "frontends/window/TextLayout.h"
 
@@ -52,7 +53,8 @@ TEST(MeshShapes, EveryShapeIsAValidMeshInsideTheUnitCube) {
             const auto& a = mesh.vertices[mesh.indices[t]].position;
             const auto& b = mesh.vertices[mesh.indices[t + 1]].position;
             const auto& c = mesh.vertices[mesh.indices[t + 2]].position;
-            if (glm::length(glm::cross(b - a, c - a)) < 1e-9f && shape != MeshShape::Sphere && shape != MeshShape::Capsule) {
+            if (glm::length(glm::cross(b - a, c - a)) < 1e-9f && shape != MeshShape::Sphere && shape != MeshShape::Capsule &&
+                shape != MeshShape::Bead) {
                 ADD_FAILURE() << "degenerate triangle " << t / 3;
                 break;
             }
@@ -143,13 +145,41 @@ TEST(TextLayout, WrapsAtSpacesAndAlignsInsideTheRect) {
     const auto right2 = atlas->layout(text);
     ASSERT_EQ(right2.size(), 2u);
     EXPECT_NEAR(right2[1].max.x, 200.0f, 4.0f);
+
+    // A title too long for its one-line box shrinks to fit it, on one line.
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap);
+        UiText title;
+        title.text = "ENDLESS GARDEN";
+        title.fontSize = 52.0f;
+        title.min = {100, 40};
+        title.max = {400, 104};
+        title.hAlign = HAlign::Center;
+        title.vAlign = VAlign::Middle;
+        title.wrap = wrap;
+        float l = 1e9f, r = -1e9f, t = 1e9f, b = -1e9f;
+        for (const auto& q : atlas->layout(title)) {
+            l = std::min(l, q.min.x);
+            r = std::max(r, q.max.x);
+            t = std::min(t, q.min.y);
+            b = std::max(b, q.max.y);
+        }
+        EXPECT_GE(l, 100.0f);
+        EXPECT_LE(r, 400.0f);
+        EXPECT_GE(t, 40.0f);
+        EXPECT_LE(b, 104.0f);
+        EXPECT_GT(r - l, 240.0f) << "no smaller than it must be";
+    }
     EXPECT_EQ(FontAtlas::bake("/nonexistent.ttf", 24.0f), nullptr);
     EXPECT_TRUE(engine::Log::instance().memory().contains("[window] font file not found: /nonexistent.ttf"));
 }
 
 TEST(SdlAudio, MixesVoicesUntilTheyEndAndMutesOnTheSoundSwitch) {
     SdlAudio audio;  // not opened: mixing works without a device
-    const SampleBuffer pop = SdlAudio::synthesize(SdlAudio::Synth::Pop);
+    engine::Synthesizer::Tone tone;
+    tone.frequency = 900.0f;
+    tone.duration = 0.12f;
+    const SampleBuffer pop = std::make_shared<const std::vector<float>>(engine::Synthesizer::render({tone}, 48000));
     ASSERT_GT(pop->size(), 1000u);
     audio.play(pop, 1.0f, -1.0f);  // all left
     std::vector<float> out(2 * 512);

@@ -12,6 +12,7 @@
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"
 #include "ui/UIMenuControls.h"
+#include "ui/UIPauseMenu.h"
 
 namespace {
 
@@ -203,7 +204,11 @@ TEST_F(CanvasTest, SecondPraiseSetsANewTextAndTheFirstFadeOutStillHidesIt) {
 
 TEST_F(CanvasTest, VibrateSwitchStoresRelabelsAndBuzzesSoftlyOnlyWhenTurnedOn) {
     start(0);
-    const UIMenuControls& controls = *engine.scene().findComponent<UIMenuControls>(true);
+    // The switch lives in the settings panel, opened from the menu.
+    UIPauseMenu& pause = *engine.scene().findComponent<UIPauseMenu>(true);
+    pause.OpenSettings();
+    engine.step(kFrame);
+    const UIMenuControls& controls = *pause.SettingsPanel->getComponent<UIMenuControls>();
     ASSERT_EQ(controls.VibrateLabel->text(), "Vibrate: On");
     struct Expect {
         bool on;
@@ -222,6 +227,21 @@ TEST_F(CanvasTest, VibrateSwitchStoresRelabelsAndBuzzesSoftlyOnlyWhenTurnedOn) {
         EXPECT_EQ(controls.VibrateLabel->text(), e.label);
         EXPECT_EQ(haptics.played, e.played);
     }
+}
+
+TEST_F(CanvasTest, ContinueAfterAnEndlessRunReturnsToTheSameGardenDay) {
+    start(3, true);
+    GameBase::StartGame();
+    run(1.0f);
+    GameBase::EndGame(true, 40);
+    run(1.2f);
+    ASSERT_TRUE(shown(canvas().EndScore.get()));
+    tap(*canvas().Continue);
+    engine.step(kFrame);
+    EXPECT_EQ(engine.activeSceneName(), kCropScene);
+    EXPECT_EQ(GameOptions::Level(), 3);
+    EXPECT_EQ(store.getInt("Level"), 3);
+    EXPECT_EQ(canvas().Level->text(), "LEVEL 4");
 }
 
 TEST_F(CanvasTest, NextStoresTheNextDayAndReloadsThePuzzle) {
@@ -271,4 +291,38 @@ TEST_F(CanvasTest, SwitchRequestedDuringACrossFadeLeavesOnlyTheLastPanelShown) {
     EXPECT_TRUE(shown(c.End.get()));
     EXPECT_FALSE(shown(c.Menu.get()));
     EXPECT_FALSE(shown(c.Game.get()));
+}
+
+TEST_F(CanvasTest, EndPanelsShowScoreAndTimeAndThePraiseNeverStaysOverThem) {
+    struct Case {
+        const char* what;
+        bool endless, success;
+        int best;  // stored best before the run ends
+        const char* stats;
+        bool newBest;
+    };
+    const Case cases[] = {
+        {"day lost", false, false, 0, "Score: 12    Time: 01:05", false},
+        {"day won", false, true, 0, "Score: 12    Time: 01:05", false},
+        {"endless beaten", true, true, 5, "Time: 01:05", true},
+        {"endless short of the best", true, true, 40, "Time: 01:05", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameOptions::BestScore(0);
+        start(4, c.endless);
+        GameOptions::BestScore(c.best);
+        GameBase::StartGame();
+        canvas().ShowAmazing();
+        engine.step(kFrame);
+        canvas().Seconds = 65.4f;
+        GameOptions::LevelScore(12);
+        GameBase::EndGame(c.success, 12);
+        EXPECT_FALSE(canvas().Amazing->object().activeSelf()) << "no praise over the end panel";
+        EXPECT_EQ(canvas().Stats->text(), c.stats);
+        EXPECT_EQ(canvas().NewBest->object().activeSelf(), c.newBest);
+        run(1.0f);
+        EXPECT_FALSE(canvas().Amazing->object().activeSelf());
+        EXPECT_FLOAT_EQ(alpha(canvas().End), 1.0f);
+    }
 }

@@ -10,6 +10,40 @@
 
 namespace {
 
+TEST(Log, ColourMarkupBecomesTerminalColoursAndOtherTextStays) {
+    struct Case {
+        const char* text;
+        const char* ansi;
+    };
+    const Case cases[] = {
+        {"<color=#FFA100>[settings]</color> Level: 3", "\033[38;2;255;161;0m[settings]\033[0m Level: 3"},
+        {"<color=#0f0>a</color>", "\033[38;2;0;255;0ma\033[0m"},
+        {"<color=#11223344>a</color>", "\033[38;2;17;34;51ma\033[0m"},
+        {"<color=red>a<color=\"blue\">b</color>c</color>d",
+         "\033[38;2;255;0;0ma\033[38;2;0;0;255mb\033[38;2;255;0;0mc\033[0md"},  // the outer colour comes back
+        {"<color=#FFA100>open to the end", "\033[38;2;255;161;0mopen to the end\033[0m"},
+        {"plain, 3 < 4 and </color> alone", "plain, 3 < 4 and </color> alone"},
+        {"<color=#12>not a colour</color>", "<color=#12>not a colour</color>"},
+        {"<color=chartreuse>unknown</color>", "<color=chartreuse>unknown</color>"},
+        {"<b>other tags</b>", "<b>other tags</b>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::StderrSink::toAnsi(c.text), c.ansi) << c.text;
+}
+
+TEST(Log, TheFileKeepsTheMarkupVerbatim) {
+    const std::string path = ::testing::TempDir() + "harvest_log_markup.txt";
+    std::remove(path.c_str());
+    {
+        engine::FileSink file(path);
+        file.write({engine::LogLevel::Info, "<color=#FFA100>[settings]</color> Level: 3"});
+    }
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "<color=#FFA100>[settings]</color> Level: 3");
+    std::remove(path.c_str());
+}
+
 TEST(Log, RingBufferKeepsTheNewestLines) {
     engine::RingBufferSink ring(2);
     for (const char* text : {"one", "two", "three"}) ring.write({engine::LogLevel::Info, text});
