@@ -66,6 +66,7 @@ protected:
 private:
     void FadeIn(engine::CanvasGroup& panel);
     bool EndlessBoard() const;
+    engine::Object& PanelsParent();
 
     engine::Handle<engine::Text> _amazingText;
     std::array<std::string, 13> _amazingTexts;
