@@ -9,7 +9,7 @@
 #include "engine/scene/Log.h"
 
 std::string GameEvents::_currentRewarded;
-std::string GameEvents::_adNetwork = "AdMob";
+std::string GameEvents::_adNetwork = "none";
 
 namespace {
 
@@ -153,5 +153,5 @@ void GameEvents::TrackPurchaseNoAds(const std::string& currency, float price) {
 
 void GameEvents::ResetForTests() {
     _currentRewarded.clear();
-    _adNetwork = "AdMob";
+    _adNetwork = "none";
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
 #include "ui/ModesScene.h"
+#include "minipuzzles/MiniPuzzleScenes.h"
 #include "pathpuzzle/PathPuzzleScene.h"
 #include "physics/PhysicsScenes.h"
 
@@ -16,5 +17,6 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterModesScenes(engine);
     RegisterPathPuzzleScenes(engine);
     RegisterPhysicsScenes(engine);
+    RegisterMiniPuzzleScenes(engine);
     engine.setStartupHook(&GameBase::Init);
 }

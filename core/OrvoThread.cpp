@@ -2,11 +2,36 @@
 
 #include <exception>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 
 engine::Handle<OrvoThread> OrvoThread::instance;
+
+namespace {
+
+// Work handed in from elsewhere must not end the frame (or the process) when
+// it throws, whatever it throws: log it and go on with the rest of the batch.
+// A routine step that throws counts as finished.
+template <class Fn>
+bool guarded(const char* what, Fn& fn) {
+    try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            return true;
+        } else {
+            return fn();
+        }
+    } catch (const std::exception& error) {
+        engine::logError(std::string(what) + " failed: " + error.what());
+    } catch (...) {
+        engine::logError(std::string(what) + " failed: it threw something that is not an exception");
+    }
+    return false;
+}
+
+}  // namespace
 
 std::mutex OrvoThread::actionQueuesUpdateFuncLock;
 std::vector<OrvoThread::Action> OrvoThread::actionQueuesUpdateFunc;
@@ -74,24 +99,19 @@ void OrvoThread::runQueue(std::mutex& lock, std::vector<Action>& queue, std::ato
         empty.store(true, std::memory_order_release);
     }
     // Outside the lock: an action may queue more, which then waits for the next cycle.
-    for (Action& action : working) {
-        try {
-            action();
-        } catch (const std::exception& error) {
-            engine::logError(std::string("main-thread action failed: ") + error.what());
-        }
-    }
+    for (Action& action : working) guarded("main-thread action", action);
     working.clear();
 }
 
 void OrvoThread::startRoutine(Routine routine) {
     // The first step runs at once, like any later one: once per frame.
-    if (routine()) _routines.push_back(std::move(routine));
+    if (guarded("routine", routine)) _routines.push_back(std::move(routine));
 }
 
 void OrvoThread::resumeRoutines(std::size_t count) {
     for (std::size_t i = 0; i < count && i < _routines.size(); ++i) {
-        if (_routines[i] && !_routines[i]()) _routines[i] = nullptr;
+        // A routine that throws is over; the others go on.
+        if (_routines[i] && !guarded("routine", _routines[i])) _routines[i] = nullptr;
     }
     std::erase_if(_routines, [](const Routine& r) { return !r; });
 }

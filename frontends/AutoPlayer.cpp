@@ -291,6 +291,7 @@ PlacementSearch::State SearchState(const json& s) {
         st.count[i] = live ? crop["count"].get<int>() : 0;
     }
     st.bombs = board.value("bombs", 0);
+    st.colors = std::min(board.value("maxColors", 2), 6);
     st.endless = board.value("endless", false);
     st.popCount = board.value("popCount", 0);
     for (const auto& [colour, n] : board["popColor"].items()) {

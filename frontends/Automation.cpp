@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFinger = 0;
+// Far off the 720 x 1280 reference screen, still exact as a float.
+constexpr double kMaxCoordinate = 100000.0;
 
 json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
@@ -52,6 +55,12 @@ glm::vec3 Ground(const glm::vec3& p) {
 bool ParseNumber(std::istringstream& in, double& out) {
     in >> out;
     return !in.fail() && std::isfinite(out);
+}
+
+// Nothing but blanks after the arguments: "step 1x" or "up now" is a typo, not a command.
+bool AtEnd(std::istringstream& in) {
+    in >> std::ws;
+    return in.eof();
 }
 
 // The names the canvas gives its panels, in snapshot order.
@@ -95,10 +104,13 @@ std::string Automation::execute(const std::string& line) {
         answer = Error("empty command");
     } else if (command == "step") {
         double seconds = 0;
-        answer = ParseNumber(in, seconds) && seconds >= 0 ? step(seconds) : Error("step needs a number of seconds >= 0");
+        answer = ParseNumber(in, seconds) && AtEnd(in) && seconds >= 0 && seconds <= kMaxStepSeconds
+                     ? step(seconds)
+                     : Error("step needs a number of seconds from 0 to " + std::to_string(int(kMaxStepSeconds)));
     } else if (command == "down" || command == "move") {
         double x = 0, y = 0;
-        if (!ParseNumber(in, x) || !ParseNumber(in, y)) {
+        if (!ParseNumber(in, x) || !ParseNumber(in, y) || !AtEnd(in) || std::abs(x) > kMaxCoordinate ||
+            std::abs(y) > kMaxCoordinate) {
             answer = Error(command + " needs X Y in reference-screen pixels");
         } else if (command == "down" && fingerDown_) {
             answer = Error("the finger is already down");
@@ -112,7 +124,9 @@ std::string Automation::execute(const std::string& line) {
             answer = {{"ok", true}};
         }
     } else if (command == "up") {
-        if (!fingerDown_) {
+        if (!AtEnd(in)) {
+            answer = Error("up takes no arguments");
+        } else if (!fingerDown_) {
             answer = Error("no finger is down");
         } else {
             engine_.touch().fingerUp(kFinger);
@@ -138,15 +152,17 @@ std::string Automation::execute(const std::string& line) {
         std::getline(in >> std::ws, path);
         if (path.empty()) answer = Error("screenshot needs a file name");
         else if (!screenshot) answer = Error("screenshots need the window (run without --headless)");
-        else if (!screenshot(path)) answer = Error("could not write " + path + " (see the log)");
+        else if (!screenshot(path)) answer = Error("could not write " + engine::logQuote(path, 200) + " (see the log)");
         else answer = {{"ok", true}, {"file", path}};
     } else if (command == "quit") {
         quit_ = true;
         answer = {{"ok", true}};
     } else {
-        answer = Error("unknown command \"" + command + "\" (step, down, move, up, press, back, stick, state, screenshot, quit)");
+        answer = Error("unknown command " + engine::logQuote(command) +
+                       " (step, down, move, up, press, back, stick, state, screenshot, quit)");
     }
-    return answer.dump();
+    // Names and commands come from outside: bad UTF-8 in them must not end the game.
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 json Automation::stick(std::istringstream& in) {
@@ -159,7 +175,7 @@ json Automation::stick(std::istringstream& in) {
     }
     std::istringstream rest(first + " " + std::string(std::istreambuf_iterator<char>(in), {}));
     double x = 0, y = 0;
-    if (!ParseNumber(rest, x) || !ParseNumber(rest, y) || std::fabs(x) > 1.0 || std::fabs(y) > 1.0) {
+    if (!ParseNumber(rest, x) || !ParseNumber(rest, y) || !AtEnd(rest) || std::fabs(x) > 1.0 || std::fabs(y) > 1.0) {
         return Error("stick needs X Y, each -1..1 (right and up positive), or release");
     }
     engine::Input::setDirection(engine::DirectionSource::Script, {float(x), float(y), true});
@@ -167,6 +183,7 @@ json Automation::stick(std::istringstream& in) {
 }
 
 json Automation::step(double seconds) {
+    // seconds is bounded by kMaxStepSeconds, so the count fits easily.
     const auto frames = std::int64_t(std::llround(seconds / kFrameTime));
     for (std::int64_t i = 0; i < frames; ++i) engine_.step(kFrameTime);
     return {{"ok", true}, {"frames", frames}};
@@ -184,10 +201,10 @@ json Automation::press(const std::string& name) {
         }
         if (target) break;
     }
-    if (!target) return Error("no active button named \"" + name + "\"");
-    if (!target->acceptsClicks()) return Error("button \"" + name + "\" does not take clicks now");
+    if (!target) return Error("no active button named " + engine::logQuote(name));
+    if (!target->acceptsClicks()) return Error("button " + engine::logQuote(name) + " does not take clicks now");
     auto* rect = target->getComponent<engine::RectTransform>();
-    if (!rect) return Error("button \"" + name + "\" has no rectangle");
+    if (!rect) return Error("button " + engine::logQuote(name) + " has no rectangle");
     const glm::vec2 center = rect->screenRect().center();
     // A tap through the same path a finger takes: down, one frame, up, one frame.
     engine_.touch().fingerDown(kFinger, center);

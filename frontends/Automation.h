@@ -31,6 +31,9 @@ public:
     nlohmann::json snapshot() const;
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    // The longest `step`: ten minutes of game time answers within seconds;
+    // longer stretches are several steps, so no command can hang the game.
+    static constexpr double kMaxStepSeconds = 600.0;
 
 private:
     nlohmann::json step(double seconds);

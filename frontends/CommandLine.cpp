@@ -14,6 +14,13 @@ bool parseNumber(const std::string& text, Number& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// A value as an error message quotes it: short, one line.
+std::string shown(const std::string& value) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < value.size() && i < 40; ++i) out += value[i] == '\n' ? ' ' : value[i];
+    return out + (value.size() > 40 ? "...\"" : "\"");
+}
+
 }  // namespace
 
 CommandLine::Result CommandLine::parse(int argc, char** argv) {
@@ -48,7 +55,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                                 flag == "--balance" || flag == "--seeds" || flag == "--screenshot" ||
                                 flag == "--frames" || flag == "--player" || flag == "--window";
         if (!takesValue) {
-            result.error = "unknown flag \"" + flag + "\"";
+            result.error = "unknown flag " + shown(flag);
             return result;
         }
         if (i + 1 >= args.size()) {
@@ -61,37 +68,39 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.scene = value;
         } else if (flag == "--seconds") {
             double seconds = 0.0;
-            if (!parseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.0)
-                result.error = "--seconds wants a number of seconds, 0 or more; got \"" + value + "\"";
+            if (!parseNumber(value, seconds) || !std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxSeconds)
+                result.error = "--seconds wants a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
+                               "; got " + shown(value);
             o.seconds = seconds;
         } else if (flag == "--seed") {
             std::uint64_t seed = 0;
-            if (!parseNumber(value, seed)) result.error = "--seed wants a whole number, 0 or more; got \"" + value + "\"";
+            if (!parseNumber(value, seed)) result.error = "--seed wants a whole number, 0 or more; got " + shown(value);
             o.seed = seed;
         } else if (flag == "--data-dir") {
             if (value.empty()) result.error = "--data-dir needs a folder";
             o.dataDir = value;
         } else if (flag == "--level") {
             int level = 0;
-            if (!parseNumber(value, level) || level < 0)
-                result.error = "--level wants a level number, 0 or more; got \"" + value + "\"";
+            if (!parseNumber(value, level) || level < 0 || level > kMaxLevel)
+                result.error = "--level wants a level number from 0 to " + std::to_string(kMaxLevel) + "; got " +
+                               shown(value);
             o.level = level;
         } else if (flag == "--autoplay") {
             int levels = 0;
             if (!parseNumber(value, levels) || levels < 1)
-                result.error = "--autoplay wants a number of levels, 1 or more; got \"" + value + "\"";
+                result.error = "--autoplay wants a number of levels, 1 or more; got " + shown(value);
             o.autoplay = levels;
         } else if (flag == "--seeds") {
             int seeds = 0;
             if (!parseNumber(value, seeds) || seeds < 1)
-                result.error = "--seeds wants a number of seeds, 1 or more; got \"" + value + "\"";
+                result.error = "--seeds wants a number of seeds, 1 or more; got " + shown(value);
             o.seeds = seeds;
         } else if (flag == "--balance") {
             const auto dash = value.find('-');
             int first = 0, last = 0;
             if (dash == std::string::npos || !parseNumber(value.substr(0, dash), first) ||
                 !parseNumber(value.substr(dash + 1), last) || first < 0 || last < first)
-                result.error = "--balance wants levels FIRST-LAST (counted from 0), e.g. 0-11; got \"" + value + "\"";
+                result.error = "--balance wants levels FIRST-LAST (counted from 0), e.g. 0-11; got " + shown(value);
             o.balance = std::pair{first, last};
         } else if (flag == "--player") {
             if (value != "strong" && value != "simple")
@@ -110,7 +119,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         } else if (flag == "--frames") {
             int frames = 0;
             if (!parseNumber(value, frames) || frames < 1)
-                result.error = "--frames wants a number of frames, 1 or more; got \"" + value + "\"";
+                result.error = "--frames wants a number of frames, 1 or more; got " + shown(value);
             o.frames = frames;
         }
         if (!result.ok()) return result;

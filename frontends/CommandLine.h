@@ -39,6 +39,11 @@ public:
         bool ok() const { return error.empty(); }
     };
 
+    // A day of game time is far more than any run needs and keeps frame counts small.
+    static constexpr double kMaxSeconds = 86400.0;
+    // The highest level the store keeps (higher stored levels read as this one).
+    static constexpr int kMaxLevel = 10000000;
+
     static Result parse(const std::vector<std::string>& args);
     static Result parse(int argc, char** argv);
     static std::string usage();

@@ -1,6 +1,7 @@
 #include "frontends/PlacementSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -108,7 +109,7 @@ bool PlacementSearch::hasMove(const State& s) {
 double PlacementSearch::heuristic(const State& s) const {
     int deficit = std::max(0, s.goalAll - s.popCount);
     for (std::size_t i = 0; i < s.goalColor.size(); ++i) deficit += std::max(0, s.goalColor[i] - s.popColor[i]);
-    int free = 0, alike = 0;
+    int free = 0, alike = 0, ripe = 0;
     for (int r = 0; r < s.size; ++r) {
         for (int c = 0; c < s.size; ++c) {
             const int here = s.at(r, c);
@@ -116,34 +117,70 @@ double PlacementSearch::heuristic(const State& s) const {
             if (here < 0) continue;
             // Two touching crops of one colour wait for a third.
             alike += int(s.at(r + 1, c) == here) + int(s.at(r, c + 1) == here);
+            ripe += std::min(s.count[std::size_t(r * s.size + c)], 3) - 1;  // grown crops are closer to their pop
         }
     }
-    double value = -10.0 * deficit + 4.0 * freePairs(s) + 2.0 * free + 3.0 * alike + 15.0 * s.bombs;
+    // Goals first; then room for the next pairs, crops waiting for a third of
+    // their colour, crops close to popping, and the bomb kept in hand.
+    double value = -10.0 * deficit + 4.0 * freePairs(s) + 2.0 * free + 3.0 * alike + 2.0 * ripe + 15.0 * s.bombs;
     if (s.endless) value += s.score;
     return value;
 }
 
-double PlacementSearch::afterPair(const State& state, const Move& move, int a, int b, int ply,
-                                  const std::array<int, 2>* next) const {
+double PlacementSearch::afterPair(const State& state, const Move& move, std::array<int, 2> pair,
+                                  const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply,
+                                  int unknown) const {
     State s = state;
-    place(s, move, a, b);
+    place(s, move, pair[0], pair[1]);
     // Sooner wins and later losses are better; the counts break ties.
     if (goalsReached(s)) return kWin - 1000.0 * ply;
     if (!hasMove(s)) return -kWin + 1000.0 * ply + s.popCount;
-    if (!next) return heuristic(s);
-    double best = -2 * kWin;
-    for (const Move& m : placements(s)) best = std::max(best, afterPair(s, m, (*next)[0], (*next)[1], ply + 1, nullptr));
+    return best(s, pairs, index, ply + 1, unknown);
+}
+
+double PlacementSearch::best(const State& s, const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply,
+                             int unknown) const {
+    if (index >= pairs.size() && unknown <= 0) return heuristic(s);
+    const std::vector<Move> moves = placements(s);
     // Only the bomb is left to play: judge the board as it stands.
-    return best > -2 * kWin ? best : heuristic(s);
+    if (moves.empty()) return heuristic(s);
+    if (index < pairs.size()) {
+        double value = -2 * kWin;
+        for (const Move& m : moves) value = std::max(value, afterPair(s, m, pairs[index], pairs, index + 1, ply, unknown));
+        return value;
+    }
+    // The pair after the preview: every colour combination is equally likely.
+    const int colors = std::max(1, s.colors);
+    double sum = 0.0;
+    for (int a = 0; a < colors; ++a) {
+        for (int b = 0; b < colors; ++b) {
+            double value = -2 * kWin;
+            for (const Move& m : moves) value = std::max(value, afterPair(s, m, {a, b}, pairs, index, ply, unknown - 1));
+            sum += value;
+        }
+    }
+    return sum / (colors * colors);
 }
 
 std::vector<PlacementSearch::Move> PlacementSearch::rank(const State& state, std::array<int, 2> pair,
                                                          std::array<int, 2> next, bool canBomb) const {
+    const std::vector<std::array<int, 2>> nextOnly{next}, both{pair, next};
     std::vector<Move> moves = placements(state);
-    for (Move& m : moves) m.value = afterPair(state, m, pair[0], pair[1], 1, &next);
+    for (Move& m : moves) m.value = afterPair(state, m, pair, nextOnly, 0, 1, 0);
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.value > y.value; });
 
+    // The most promising placements searched deeper, over the pairs after the
+    // preview, so that they compare with a bomb drop followed by the known pairs.
+    const std::size_t refined = std::min(moves.size(), kRefined);
+    const double n = double(std::max<std::size_t>(moves.size(), 1));
+    const double dealt = double(std::max(1, state.colors * state.colors)) * n;
+    int unknown = 0;
+    while (unknown < 3 && double(refined) * n * std::pow(dealt, unknown + 1) < kBudget) ++unknown;
+    if (unknown > 0) {
+        for (std::size_t i = 0; i < refined; ++i) moves[i].value = afterPair(state, moves[i], pair, nextOnly, 0, 1, unknown);
+    }
+    std::vector<Move> drops;
     if (canBomb && state.bombs > 0) {
-        // A drop, then the pair: worth a look where the blast clears a few crops.
         for (int r = 0; r < state.size; ++r) {
             for (int c = 0; c < state.size; ++c) {
                 if (!state.free(r, c)) continue;
@@ -151,16 +188,17 @@ std::vector<PlacementSearch::Move> PlacementSearch::rank(const State& state, std
                 for (int dr = -1; dr <= 1; ++dr) {
                     for (int dc = -1; dc <= 1; ++dc) cleared += int(Live(state, r + dr, c + dc));
                 }
+                // A drop that clears little only spends the bomb.
                 if (cleared < 3) continue;
                 State s = state;
                 blast(s, r, c);
-                double best = heuristic(s);
-                for (const Move& m : placements(s)) best = std::max(best, afterPair(s, m, pair[0], pair[1], 2, nullptr));
-                moves.push_back({true, r, c, r, c, best});
+                drops.push_back({true, r, c, r, c, best(s, both, 0, 1, std::max(unknown - 1, 0))});
             }
         }
     }
-    // Stable: equal values keep the order above, so the choice repeats run to run.
-    std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.value > y.value; });
+    moves.insert(moves.begin() + std::ptrdiff_t(refined), drops.begin(), drops.end());
+    // Stable: equal values keep their order, so the choice repeats run to run.
+    std::stable_sort(moves.begin(), moves.begin() + std::ptrdiff_t(refined + drops.size()),
+                     [](const Move& x, const Move& y) { return x.value > y.value; });
     return moves;
 }

@@ -20,6 +20,7 @@ public:
         std::vector<int> color;  // per cell, row-major: colour index, kFree or kNoField
         std::vector<int> count;  // growth count of the crop there
         int bombs = 0;
+        int colors = 2;  // colours the hand deals from
         bool endless = false;
         int popCount = 0;
         std::array<int, 6> popColor{};
@@ -54,8 +55,18 @@ public:
 
 private:
     static constexpr double kWin = 1e6;
+    // The first moves searched one pair deeper, over every colour the hand may deal.
+    static constexpr std::size_t kRefined = 6;
+    // Boards judged per refined search at most: a nearly full board (few
+    // placements left, where foresight matters most) is searched deeper.
+    static constexpr double kBudget = 4e5;
     static void resolveGroup(State& state, int row, int column);
     static std::vector<Move> placements(const State& state);
-    double afterPair(const State& state, const Move& move, int a, int b, int ply, const std::array<int, 2>* next) const;
+    // The best of `pairs` placed in turn from `state`, then the mean over the
+    // colours of `unknown` more pairs; the board judged at the end.
+    double best(const State& state, const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply,
+                int unknown) const;
+    double afterPair(const State& state, const Move& move, std::array<int, 2> pair,
+                     const std::vector<std::array<int, 2>>& pairs, std::size_t index, int ply, int unknown) const;
     double heuristic(const State& state) const;
 };

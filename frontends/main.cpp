@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -201,6 +203,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.balance) return RunBalance(options);
+    if (options.dataDir) {
+        // A folder asked for by name that cannot be used is a mistake to say,
+        // not a reason to play without saving.
+        std::error_code ec;
+        std::filesystem::create_directories(*options.dataDir, ec);
+        if (!ec && !std::filesystem::is_directory(*options.dataDir, ec))
+            ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            std::fprintf(stderr, "harvestday: --data-dir %s cannot be used: %s\n", options.dataDir->c_str(),
+                         ec.message().c_str());
+            return 2;
+        }
+    }
 
     GameSession session(SessionFor(options));
     engine::Engine& engine = session.engine();

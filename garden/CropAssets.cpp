@@ -16,7 +16,9 @@
 #include "garden/Crop.h"
 #include "garden/CropMark.h"
 #include "garden/Field.h"
+#include "ui/UIBillboard.h"
 #include "ui/UIPoints.h"
+#include "ui/UIWorldSpaceOverlay.h"
 
 namespace {
 
@@ -110,7 +112,6 @@ Object& BuildPoints(Scene& scene) {
     root.transform().setLocalScale(glm::vec3(0.01f));  // 100 canvas units to a world unit
     auto& canvas = root.addComponent<engine::Canvas>();
     canvas.setRenderMode(engine::Canvas::RenderMode::WorldSpace);
-    canvas.setFacesCamera(true);  // readable from the board camera's steep angle
     auto& rect = root.addComponent<engine::RectTransform>();
     rect.setSizeDelta({160.0f, 80.0f});
     auto& group = root.addComponent<engine::CanvasGroup>();
@@ -121,6 +122,8 @@ Object& BuildPoints(Scene& scene) {
     auto& label = labelObject.addComponent<engine::Text>();
     label.setFontSize(64.0f);
     label.setShadow(true);
+    root.addComponent<UIBillboard>();  // readable from the board camera's steep angle
+    root.addComponent<UIWorldSpaceOverlay>();  // over the crops it rises from
     auto& points = root.addComponent<UIPoints>();
     points.Label = &label;
     points.Canvas = &group;

@@ -32,6 +32,7 @@
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
 #include "garden/HandNext.h"
+#include "ui/GyroCameraOffset.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
 #include "ui/UIGameScore.h"
@@ -282,6 +283,11 @@ void BuildCamera(Scene& scene, Object& focus) {
     // in the bottom band whatever the board's size, and the board above it.
     vcam.setScreenOffset({0.0f, -0.83f});
     rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.1f, -1.0f});
+    // A gentle tilt with the phone; the offset is in follow-offset units (the
+    // offset's length is about 3.3, so 0.4 turns the view by a few degrees).
+    auto& gyro = rig.addComponent<GyroCameraOffset>();
+    gyro.Power = 0.4f;
+    gyro.Speed = 1.0f;
 }
 
 }  // namespace

@@ -226,9 +226,13 @@ void BuildBlock(Scene& scene, const PathLevel& level, const PathLevel::Block& da
         const LineLook look = LookOf(line.Color);
         const glm::vec2 d = line.To - line.From;
         const float length = std::sqrt(d.x * d.x + d.y * d.y);
-        const glm::vec2 mid = (line.From + line.To) * 0.5f;
+        // Flush with the block's edge at its start; half a width past its end
+        // closes the joint where two pieces meet.
+        const float drawn = length + look.width * 0.5f;
+        const glm::vec2 along = length > 0.0f ? d / length : glm::vec2(1.0f, 0.0f);
+        const glm::vec2 mid = line.From + along * (drawn * 0.5f);
         auto& piece = Mesh(scene, &root, "Line " + std::to_string(i), MeshKind::Box, {mid.x, look.y, mid.y},
-                           {length + look.width, look.height, look.width}, nullptr);
+                           {drawn, look.height, look.width}, nullptr);
         // Box length runs along x; turn it onto the segment.
         piece.transform().setLocalEulerAngles({0.0f, -glm::degrees(std::atan2(d.y, d.x)), 0.0f});
         auto& colour = piece.object().addComponent<LBLine>();

@@ -41,14 +41,21 @@ void BallisticTrajectoryRenderer::DrawTrajectory() {
         while (points.size() < kMaxPoints) {
             const float speed = glm::length(v);
             if (!(speed > 1e-6f) || !physicsmath::Finite(p)) break;
-            if (engine::raycast({p, v / speed}, hit, trajectoryVertDist, Layer)) {
+            const float t = trajectoryVertDist / speed;
+            const glm::vec3 nextV = v + gravity * t;
+            const glm::vec3 next = p + nextV * t;
+            // The ray runs along the piece of curve it stands for (not along the
+            // tangent), so the line cannot slip through a surface between two
+            // points and start its next ray inside it.
+            const glm::vec3 chord = next - p;
+            const float chordLength = glm::length(chord);
+            if (chordLength > 1e-6f && engine::raycast({p, chord / chordLength}, hit, chordLength, Layer)) {
                 hitSomething = true;
                 break;
             }
             if (glm::length(p - startPosition) >= maxCurveLength) break;
-            const float t = trajectoryVertDist / speed;
-            v += gravity * t;
-            p += v * t;
+            v = nextV;
+            p = next;
             points.push_back(p);
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -16,10 +15,6 @@ class ColorByTimeSpeed : public engine::Component {
 public:
     std::shared_ptr<engine::Material> Active;
     std::shared_ptr<engine::Material> Stopped;
-
-    // Where the time speed is read. FIXME: read GameWorld::Speed once the
-    // path puzzle's GameWorld lands; until then this answers 1 unless set.
-    static std::function<float()> TimeSpeed;
 
 protected:
     void onCreate() override;

@@ -7,6 +7,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/UIHitTest.h"
 #include "engine/scene/Resources.h"
 #include "physics/BallisticTrajectoryRenderer.h"
 
@@ -14,6 +15,8 @@ void PaintThrower::onEnable() {
     engine::TouchInput& touch = engine::Engine::current().touch();
     _down = touch.fingerWentDown.subscribe([this](const engine::Finger& f) {
         if (_finger >= 0) return;
+        // A finger on an interface button is the button's.
+        if (engine::UIHitTest::topmostButton(engine::Engine::current(), f.screenPosition)) return;
         _finger = f.id;
         _from = f.screenPosition;
         Aim(f);

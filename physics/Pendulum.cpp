@@ -81,6 +81,7 @@ glm::vec3 Pendulum::PendulumUpdate(const glm::vec3& s, float deltaTime) {
     const bool taut = distance > ropeLength ||
                       std::fabs(distance - ropeLength) <= 1e-6f * std::max({1.0f, distance, ropeLength});
     const glm::vec3 toPivot = p - currentStatePosition;
+    const glm::vec3 beforeTension = currentVelocity;
     if (taut && glm::length(toPivot) > 1e-9f && ropeLength > 0.0f) {
         tensionDirection = glm::normalize(toPivot);
         const float cosTheta = std::clamp(glm::dot(-tensionDirection, gravityDirection), -1.0f, 1.0f);
@@ -88,7 +89,26 @@ glm::vec3 Pendulum::PendulumUpdate(const glm::vec3& s, float deltaTime) {
         currentVelocity += tensionDirection * tensionForce * deltaTime;
     }
     const glm::vec3 n = s + currentVelocity * deltaTime;
-    return GetPointOnLine(p, n, std::min(glm::distance(p, n), ropeLength));
+    // A taut rope holds the bob at its full length and lets it move only across
+    // the rope: the velocity keeps the across-rope speed gravity gave it and
+    // turns with the rope. Left as the tension step makes them, the bob creeps
+    // inside the rope each sub-step and the clipping eats most of the swing's
+    // energy within a minute.
+    const glm::vec3 result = GetPointOnLine(p, n, taut ? ropeLength : std::min(glm::distance(p, n), ropeLength));
+    if (taut) {
+        const glm::vec3 rOld = -toPivot;
+        const glm::vec3 rNew = result - p;
+        const float lOld = glm::length(rOld), lNew = glm::length(rNew);
+        if (lOld > 1e-9f && lNew > 1e-9f) {
+            const glm::vec3 uOld = rOld / lOld, uNew = rNew / lNew;
+            const float speed = glm::length(beforeTension - uOld * glm::dot(beforeTension, uOld));
+            const glm::vec3 across = currentVelocity - uNew * glm::dot(currentVelocity, uNew);
+            const float acrossLength = glm::length(across);
+            if (acrossLength > 1e-9f) currentVelocity = across * (speed / acrossLength);
+            else currentVelocity = glm::vec3(0.0f);
+        }
+    }
+    return result;
 }
 
 void Pendulum::onFixedUpdate() { Step(float(engine::Engine::current().time().fixedTime)); }

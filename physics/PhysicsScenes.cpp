@@ -13,6 +13,7 @@
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/OnScreenStick.h"
+#include "engine/input/Selector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -271,6 +272,7 @@ void Canvas(Scene& scene, const CanvasText& text, bool levelFlow, bool stick) {
 void Common(Scene& scene) {
     GameBase::ResetGame();
     RegisterAssets(scene.engine().resources());
+    scene.createObject("Selector").addComponent<engine::Selector>();  // the canvas buttons' clicks
     scene.createObject("PhysicsSnapshot").addComponent<PhysicsSnapshot>();
 }
 
@@ -411,7 +413,7 @@ void BuildJumperScene(Scene& scene) {
     Object& container = scene.createObject("Container", &player);
     Object& model = scene.createObject("Model", &container);
     model.transform().setLocalScale({0.5f, 0.9f, 0.5f});
-    Mesh(scene, &model, "Shape", MeshKind::Sphere, {0, 0, 0}, {1.6f, 0.9f, 1.6f}, c.blue);
+    Mesh(scene, &model, "Shape", MeshKind::Sphere, {0, 0, 0}, {1.3f, 0.95f, 1.3f}, c.blue);
     Mesh(scene, &container, "Nose", MeshKind::Sphere, {0, 0.05f, 0.35f}, glm::vec3(0.18f), c.white);
     Object& target = scene.createObject("CameraPoint");
     target.transform().setPosition({0.0f, 0.0f, -1.5f});
@@ -448,6 +450,7 @@ void BuildJumperScene(Scene& scene) {
     Object& gateLift = Block(scene, "GateLift", {-3.2f, 0.0f, 19.0f}, {1.5f, 0.3f, 1.5f}, c.stone, "Wall", &gates);
     gateLift.addComponent<Lift>().Auto = false;
 
+    Block(scene, "EndWall", {0.0f, 2.0f, 23.2f}, {4.0f, 3.0f, 0.4f}, c.wood);  // no running off after the finish
     Object& finish = scene.createObject("FinishLine");
     finish.transform().setPosition({0.0f, 2.0f, 21.5f});
     auto& trigger = finish.addComponent<engine::BoxCollider>();

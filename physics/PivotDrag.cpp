@@ -7,12 +7,15 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/TouchInput.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/UIHitTest.h"
 
 void PivotDrag::onEnable() {
     engine::TouchInput& touch = engine::Engine::current().touch();
     _down = touch.fingerWentDown.subscribe([this](const engine::Finger& f) {
         const engine::Camera* camera = engine::Camera::main();
         if (_finger >= 0 || !camera) return;
+        // A finger on an interface button is the button's.
+        if (engine::UIHitTest::topmostButton(engine::Engine::current(), f.screenPosition)) return;
         const glm::vec3 p = camera->worldToScreen(transform().position());
         if (p.z > 0.0f && glm::distance(glm::vec2(p), f.screenPosition) <= GrabPixels) _finger = f.id;
     });

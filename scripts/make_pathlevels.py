@@ -30,7 +30,7 @@ LEVELS = [
     ("tram", 3, 3, "B", 0.75, 5, {"move": "tram"}),
     ("double3", 3, 3, "YB", 0.8, 6, {}),
     ("grid", 3, 3, "YB", 0.9, 8, {"cross": True}),
-    ("loop", 3, 3, "Y", 0.85, 9, {"reveal": "house"}),
+    ("loop", 3, 4, "YB", 0.9, 9, {"reveal": "house", "closed": True}),
     ("two", 3, 4, "YB", 0.75, 10, {}),
     ("double2", 3, 4, "YB", 0.8, 11, {}),
     ("river2", 3, 4, "RY", 0.75, 12, {"move": "boat"}),
@@ -93,34 +93,111 @@ def snake_layout(rows, cols):
     return sides, order
 
 
-def random_layout(rows, cols, palette, density, rng, cross):
-    """Coloured edges, at most two of a colour per block, no block left bare."""
-    for _ in range(2000):
-        sides = {(r, c): {} for r in range(rows) for c in range(cols)}
-        edges = edges_of(rows, cols)
-        rng.shuffle(edges)
-        for cell, side in edges:
-            if rng.random() > density:
+def side_between(a, b):
+    for side in SIDES:
+        if neighbour(a, side) == b:
+            return side
+    return None
+
+
+def loop_layout(rows, cols, palette, rng):
+    """Closed loops only: each colour's loop starts as a 2 x 2 ring and grows
+    by pushing one of its edges out round two more blocks, until it cannot."""
+    cells = [(r, c) for r in range(rows) for c in range(cols)]
+    inside = lambda cell: 0 <= cell[0] < rows and 0 <= cell[1] < cols
+    for _ in range(20000):
+        sides = {cell: {} for cell in cells}
+        for colour in palette:
+            r, c = rng.randrange(rows - 1), rng.randrange(cols - 1)
+            ring = [(r, c), (r, c + 1), (r + 1, c + 1), (r + 1, c)]
+            if any(side_between(a, b) in sides[a] for a, b in zip(ring, ring[1:] + ring[:1])):
                 continue
-            other = neighbour(cell, side)
-            colours = list(palette)
-            rng.shuffle(colours)
-            for colour in colours:
-                mine = sum(1 for v in sides[cell].values() if v == colour)
-                theirs = sum(1 for v in sides[other].values() if v == colour)
-                if mine < 2 and theirs < 2:
-                    sides[cell][side] = colour
-                    sides[other][OPPOSITE[side]] = colour
+            # Leave the later colours some room: the first loop stops part way.
+            last = colour == palette[-1]
+            for _ in range(rows * cols if last else rng.randint(1, max(1, (rows * cols - 4) // 2 - 1))):
+                moves = []
+                for i in range(len(ring)):
+                    a, b = ring[i], ring[(i + 1) % len(ring)]
+                    for perp in SIDES:
+                        ca, cb = neighbour(a, perp), neighbour(b, perp)
+                        if not (inside(ca) and inside(cb)) or ca in ring or cb in ring:
+                            continue
+                        if side_between(ca, cb) is None:
+                            continue
+                        need = [(a, perp), (ca, side_between(ca, cb)), (cb, OPPOSITE[perp])]
+                        if all(sd not in sides[x] and OPPOSITE[sd] not in sides[neighbour(x, sd)] for x, sd in need):
+                            moves.append((i, ca, cb))
+                if not moves:
                     break
+                i, ca, cb = rng.choice(moves)
+                ring[i + 1:i + 1] = [ca, cb]
+            for a, b in zip(ring, ring[1:] + ring[:1]):
+                d = side_between(a, b)
+                sides[a][d] = colour
+                sides[b][OPPOSITE[d]] = colour
         if any(not s for s in sides.values()):
             continue
-        if len(palette) > 1 and len({v for s in sides.values() for v in s.values()}) < len(palette):
+        if len({v for s in sides.values() for v in s.values()}) < len(palette):
+            continue
+        keys = [tuple(sorted(s.items())) for s in sides.values()]
+        if len(set(keys)) < len(keys) // 2:
+            continue
+        return sides
+    raise SystemExit("no loops found for %dx%d %s" % (rows, cols, palette))
+
+
+def random_layout(rows, cols, palette, density, rng, cross):
+    """Lines laid as random walks (long roads with a stop at each end), at most
+    two ends of a colour per block, no block left bare."""
+    cells = [(r, c) for r in range(rows) for c in range(cols)]
+    inside = lambda cell: 0 <= cell[0] < rows and 0 <= cell[1] < cols
+    for _ in range(4000):
+        sides = {cell: {} for cell in cells}
+
+        def free(cell, side, colour):
+            other = neighbour(cell, side)
+            if not inside(other) or side in sides[cell]:
+                return False
+            mine = sum(1 for v in sides[cell].values() if v == colour)
+            theirs = sum(1 for v in sides[other].values() if v == colour)
+            return mine < 2 and theirs < 2
+
+        target = density * len(edges_of(rows, cols))
+        laid = 0
+        for attempt in range(60):
+            if laid >= target:
+                break
+            colour = palette[attempt % len(palette)]
+            cell = rng.choice(cells)
+            length = 0
+            limit = rng.randint(2, max(3, (rows + cols)))
+            while length < limit:
+                options = [d for d in SIDES if free(cell, d, colour)]
+                # A walk keeps going straight or turns; it does not stop at a crossing of itself.
+                if not options:
+                    break
+                side = rng.choice(options)
+                other = neighbour(cell, side)
+                sides[cell][side] = colour
+                sides[other][OPPOSITE[side]] = colour
+                laid += 1
+                length += 1
+                if sum(1 for v in sides[other].values() if v == colour) >= 2:
+                    break  # it ran into its own colour: the lines joined
+                cell = other
+        if any(not s for s in sides.values()):
+            continue
+        if len({v for s in sides.values() for v in s.values()}) < len(palette):
             continue
         keys = [tuple(sorted(s.items())) for s in sides.values()]
         # Few look-alike blocks: every block should have to find its own place.
         if len(set(keys)) < len(keys) - max(1, len(keys) // 6):
             continue
         if cross and not any(is_cross(s) for s in sides.values()):
+            continue
+        # Not too many stops: a stop every other block at most.
+        stops = sum(1 for s in sides.values() for colour in set(s.values()) if list(s.values()).count(colour) == 1)
+        if stops > len(cells) * 0.6 + 2:
             continue
         return sides
     raise SystemExit("no layout found for %dx%d %s" % (rows, cols, palette))
@@ -216,6 +293,8 @@ def make_level(index, spec):
     order = None
     if extras.get("snake"):
         sides, order = snake_layout(rows, cols)
+    elif extras.get("closed"):
+        sides = loop_layout(rows, cols, palette, rng)
     else:
         sides = random_layout(rows, cols, palette, density, rng, extras.get("cross", False))
     blocks = []
@@ -236,7 +315,7 @@ def make_level(index, spec):
         if pond == (r, c):
             pond_pieces(lines, connectors)
         colours = [v for v in s.values()]
-        base = BASES[max(set(colours), key=colours.count)] if colours else "grass"
+        base = BASES[max(sorted(set(colours)), key=colours.count)] if colours else "grass"
         if pond == (r, c):
             base = "water"
         block = {"name": "b%d" % n, "position": [c * GRID, 0, (rows - 1 - r) * GRID], "group": r,
@@ -263,9 +342,16 @@ def make_level(index, spec):
 
 
 def dump(level):
-    """Compact where it reads best: one line per line piece, connector and scenery item."""
-    out = json.dumps(level, indent=1)
-    return out + "\n"
+    """One line per block, scenery item and end move: short files that still read by eye."""
+    compact = lambda v: json.dumps(v, separators=(", ", ": "))
+    out = []
+    for key, value in level.items():
+        if isinstance(value, list) and value and isinstance(value[0], dict):
+            items = ",\n    ".join(compact(v) for v in value)
+            out.append('  "%s": [\n    %s\n  ]' % (key, items))
+        else:
+            out.append('  "%s": %s' % (key, compact(value)))
+    return "{\n" + ",\n".join(out) + "\n}\n"
 
 
 def main():

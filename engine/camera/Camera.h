@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/EnabledSet.h"
+#include "engine/scene/Object.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/Screen.h"
 
@@ -32,6 +33,11 @@ public:
     float nearClip() const { return near_; }
     float farClip() const { return far_; }
     void setClipPlanes(float nearClip, float farClip);
+    // The layers this camera draws: an object whose layer bit is not in the
+    // mask is left out of the frame (its children go by their own layers).
+    LayerMask cullingMask() const { return cullingMask_; }
+    void setCullingMask(LayerMask mask) { cullingMask_ = mask; }
+    bool draws(int layer) const { return (cullingMask_ & layerBit(layer)) != 0; }
 
     // Pixel position of a world point: x, y on screen, z the distance in front
     // of the camera along its forward axis (negative behind it).
@@ -52,6 +58,7 @@ private:
     float fieldOfView_ = 60.0f;
     float near_ = 0.3f;
     float far_ = 1000.0f;
+    LayerMask cullingMask_ = kAllLayers;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIHitTest.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ void OnScreenStick::down(const Finger& finger) {
     if (held()) return;
     const auto* base = getComponent<RectTransform>();
     if (!base || !base->screenRect().contains(finger.screenPosition)) return;
+    // A button drawn over the stick keeps its finger.
+    if (UIHitTest::topmostButton(Engine::current(), finger.screenPosition)) return;
     finger_ = finger.id;
     moved(finger);
 }

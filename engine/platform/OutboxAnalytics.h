@@ -1,17 +1,21 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "engine/platform/Analytics.h"
 
 namespace engine {
 
+class LineFile;
+
 // Analytics that appends every event as one JSON line to an append-only outbox
 // file ("analytics-outbox.jsonl" in the data directory), for an uploader to ship
-// later. Each line is flushed as it is written. A file that cannot be opened or
-// written is reported once to the engine log; events are then dropped and play
-// goes on.
+// later. Each line reaches the file whole or not at all (see LineFile), so a
+// full disk loses the events it refused and no others. A file that cannot be
+// opened or written is reported once to the engine log; events are then
+// dropped and play goes on.
 class OutboxAnalytics final : public JsonAnalytics {
 public:
     OutboxAnalytics(const Clock& clock, std::filesystem::path file);
@@ -20,7 +24,12 @@ public:
     OutboxAnalytics& operator=(const OutboxAnalytics&) = delete;
 
     const std::filesystem::path& file() const { return file_; }
-    bool isWriting() const { return out_ != nullptr; }
+    bool isWriting() const;
+
+    // The events of an outbox, for the uploader and tests. A torn final line
+    // (a process killed mid-write) is skipped with a warning, as is any line
+    // that is not a JSON object.
+    static std::vector<nlohmann::json> read(const std::filesystem::path& file);
 
 protected:
     void emit(const nlohmann::json& event) override;
@@ -29,7 +38,7 @@ private:
     void fail(const std::string& what);
 
     std::filesystem::path file_;
-    std::FILE* out_ = nullptr;
+    std::unique_ptr<LineFile> out_;
     bool reported_ = false;
 };
 

@@ -3,14 +3,23 @@
 #include "engine/platform/Analytics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
+#include "engine/platform/DirectoryLock.h"
 #include "engine/platform/SqliteStore.h"
 
 namespace engine {
 
 Platform::Platform(Engine& engine, const PlatformOptions& options)
     : engine_(&engine), dataDirectory_(DataDirectory::open(options.dataDirectory)) {
-    if (dataDirectory_.ok()) {
-        logFile_ = std::make_shared<FileSink>(dataDirectory_.file("harvestday.log").string());
+    if (dataDirectory_.ok()) lock_ = std::make_unique<DirectoryLock>(dataDirectory_.path());
+    if (lock_ && lock_->state() == DirectoryLock::State::TakenByOther) {
+        // Two copies saving into one folder overwrite each other's best score and
+        // session count. The second one plays with the saved values and keeps its
+        // own changes in memory; it writes no file at all.
+        logError("[platform] " + lock_->error() + "; this copy plays without saving");
+        store_ = std::make_unique<SqliteStore>(dataDirectory_.file("options.db"), SqliteStore::Access::ReadOnly);
+        savingOff_ = true;
+    } else if (dataDirectory_.ok()) {
+        logFile_ = std::make_shared<FileSink>(dataDirectory_.file("harvestday.log").string(), kLogCapBytes);
         if (logFile_->isOpen()) {
             Log::instance().addSink(logFile_);
         } else {
@@ -20,9 +29,11 @@ Platform::Platform(Engine& engine, const PlatformOptions& options)
         logInfo("[platform] data directory " + dataDirectory_.path().string());
         store_ = std::make_unique<SqliteStore>(dataDirectory_.file("options.db"));
         analytics_ = std::make_unique<OutboxAnalytics>(clock_, dataDirectory_.file("analytics-outbox.jsonl"));
+        savingOff_ = !static_cast<SqliteStore&>(*store_).isPersistent();
     } else {
         logError("[platform] playing without a data directory: options are not saved, analytics are not kept");
         store_ = std::make_unique<SqliteStore>();
+        savingOff_ = true;
     }
     settings_ = Settings::load(options.configDirectory, dataDirectory_.ok() ? dataDirectory_.path() : "");
 
@@ -45,6 +56,7 @@ Platform::~Platform() {
     analytics_.reset();
     store_.reset();
     if (logFile_) Log::instance().removeSink(logFile_);
+    lock_.reset();  // last: nothing of ours writes into the directory any more
 }
 
 }  // namespace engine

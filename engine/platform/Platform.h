@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class DirectoryLock;
 class Engine;
 class FileSink;
 
@@ -25,8 +27,16 @@ struct PlatformOptions {
 // (a file sink on the engine log), settings, desktop haptics and the system
 // clock, all wired into the engine's services. Without a usable data directory
 // the store keeps its values in memory and no files are written.
+//
+// The data directory belongs to one process at a time (DirectoryLock). A
+// second copy started on the same directory says so in one line and plays
+// with the saved values without saving anything: no store writes, no
+// analytics, no log file.
 class Platform {
 public:
+    // The log file rotates to "harvestday.log.1" at this size.
+    static constexpr std::uintmax_t kLogCapBytes = 4 * 1024 * 1024;
+
     explicit Platform(Engine& engine, const PlatformOptions& options = {});
     ~Platform();
     Platform(const Platform&) = delete;
@@ -38,11 +48,15 @@ public:
     OutboxAnalytics* analytics() { return analytics_.get(); }
     DesktopHaptics& haptics() { return haptics_; }
     const Clock& clock() const { return clock_; }
+    // True when nothing the player does is saved (second copy, read-only or missing folder).
+    bool savingOff() const { return savingOff_; }
 
 private:
     Engine* engine_;
     SystemClock clock_;
     DataDirectory dataDirectory_;
+    std::unique_ptr<DirectoryLock> lock_;
+    bool savingOff_ = false;
     std::shared_ptr<FileSink> logFile_;
     Settings settings_;
     std::unique_ptr<KeyValueStore> store_;

@@ -1,8 +1,12 @@
 #include "engine/platform/Settings.h"
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
 
 #include <nlohmann/json.hpp>
 
@@ -43,20 +47,51 @@ Settings Settings::load(const std::filesystem::path& configDirectory, const std:
     return settings;
 }
 
-bool Settings::apply(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        logError("[config] cannot read " + file.string() + "; using the defaults");
-        return false;
+std::optional<std::string> Settings::readFile(const std::filesystem::path& file) {
+    // No blocking open: a FIFO would hang the start until someone writes to it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::string();
+        logError("[config] cannot read " + file.string() + ": " + std::strerror(errno) + "; using the defaults");
+        return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        logError("[config] " + file.string() + " is not a regular file; using the defaults");
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+        logError("[config] " + file.string() + " holds " + std::to_string(info.st_size) + " bytes, more than the " +
+                 std::to_string(kMaxFileBytes) + " a settings file may; using the defaults");
+    } else {
+        // Read at most one byte past the cap: the file may grow while we read.
+        std::string bytes;
+        char chunk[16384];
+        ssize_t n = 0;
+        while (bytes.size() <= kMaxFileBytes && (n = ::read(fd, chunk, sizeof chunk)) != 0) {
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        }
+        if (n < 0) logError("[config] cannot read " + file.string() + ": " + std::strerror(errno) + "; using the defaults");
+        else if (bytes.size() > kMaxFileBytes) logError("[config] " + file.string() + " grew past " +
+                                                        std::to_string(kMaxFileBytes) + " bytes; using the defaults");
+        else text = std::move(bytes);
+    }
+    ::close(fd);
+    return text;
+}
+
+bool Settings::apply(const std::filesystem::path& file) {
+    const std::optional<std::string> text = readFile(file);
+    if (!text) return false;
+    if (text->empty() && !std::filesystem::exists(file)) return true;
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        root = nlohmann::json::parse(*text);
+    } catch (const std::exception& e) {
+        // parse_error for bad syntax, out_of_range for a number no double holds (1e999).
         logError("[config] " + file.string() + " is not valid JSON (" + e.what() + "); using the defaults");
         return false;
     }

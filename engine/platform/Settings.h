@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -12,13 +14,18 @@ struct AnalyticsSettings {
 };
 
 // Game settings from JSON ("settings.json"):
-//   {"analytics": {"gameKey": "...", "secretKey": "..."}, "adNetwork": "AdMob"}
+//   {"analytics": {"gameKey": "...", "secretKey": "..."}, "adNetwork": "none"}
 // The shipped file comes first; a settings.json in the data directory overrides
 // the fields it names. A file that does not parse, or a field of the wrong
-// type, is logged as an error (file and parser message) and ignored.
+// type, is logged as an error (file and parser message) and ignored. Only a
+// regular file of at most kMaxFileBytes is read: a FIFO, a device or a huge
+// file is refused with a log line.
 struct Settings {
     AnalyticsSettings analytics;
-    std::string adNetwork = "AdMob";
+    // The game shows no ads yet, so ad events name no vendor.
+    std::string adNetwork = "none";
+
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
     // The folder of the shipped config files, fixed at build time.
     static std::filesystem::path defaultConfigDirectory();
@@ -29,6 +36,10 @@ struct Settings {
 
     // Applies the fields present in one file; false when the file exists but is broken.
     bool apply(const std::filesystem::path& file);
+
+    // The bytes of a settings file: empty for a missing file, nothing (and a
+    // log line) for one that may not or cannot be read.
+    static std::optional<std::string> readFile(const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -66,21 +67,83 @@ void syncDirectory(const std::filesystem::path& directory) {
     ::close(fd);
 }
 
-std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
+// A path in an SQLite URI: '?', '#' and '%' would end or escape the path part.
+std::string encodeUriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string inQuotes(std::string_view key) { return logQuote(key); }
 
 }  // namespace
 
 SqliteStore::SqliteStore() = default;
 
-SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
+SqliteStore::SqliteStore(std::filesystem::path file, Access access) : file_(std::move(file)) {
     OpenFailure failure;
-    if (tryOpen(failure)) return;
+    if (access == Access::ReadOnly) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file_, ec) || tryOpenReadOnly(failure)) return;
+        logError("[store] cannot read " + file_.string() + ": " + failure.message + "; playing from defaults");
+        return;
+    }
+    if (tryOpen(failure)) {
+        // SQLite may quietly fall back to reading only (an -shm it cannot map, say).
+        if (sqlite3_db_readonly(db_, "main") == 1) becomeReadOnly("the database opened read-only");
+        return;
+    }
     if (fileIsBroken(failure.code)) {
         moveAside(failure);
         if (!movedAside_.empty() && tryOpen(failure)) return;
     }
+    // A file we may not write (a read-only folder) still holds the player's progress.
+    std::error_code ec;
+    OpenFailure readFailure;
+    if (movedAside_.empty() && std::filesystem::exists(file_, ec) && tryOpenReadOnly(readFailure)) {
+        becomeReadOnly(failure.message);
+        return;
+    }
     logError("[store] cannot open " + file_.string() + ": " + failure.message +
              "; options are kept in memory only and will not be saved");
+}
+
+bool SqliteStore::tryOpenReadOnly(OpenFailure& failure) {
+    // Plain read-only first (sees the WAL); immutable when not even the -shm can be made.
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        const std::string uri = "file:" + encodeUriPath(file_.string()) + "?" + mode;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, 50);
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            if (loadAll(failure)) {
+                readOnly_ = true;
+                return true;
+            }
+        } else {
+            failure = {rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+        }
+        closeDatabase();
+        values_.clear();
+    }
+    return false;
+}
+
+void SqliteStore::becomeReadOnly(const std::string& why) {
+    if (readOnly_ && reportedReadOnly_) return;
+    readOnly_ = true;
+    reportedReadOnly_ = true;
+    unsaved_.clear();
+    logError("[store] " + file_.string() + " cannot be written (" + why +
+             "); playing with the saved values, progress will not be saved");
 }
 
 SqliteStore::~SqliteStore() {
@@ -284,7 +347,7 @@ void SqliteStore::deleteKey(std::string_view key) {
 }
 
 bool SqliteStore::save(const std::string& key) {
-    if (!db_) return false;
+    if (!db_ || readOnly_) return false;
     sqlite3_stmt* stmt = nullptr;
     auto it = values_.find(key);
     if (it == values_.end()) {
@@ -302,6 +365,11 @@ bool SqliteStore::save(const std::string& key) {
     std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE && ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)) {
+        // Retrying cannot help: say it once, then play on in memory.
+        becomeReadOnly(message);
+        return false;
+    }
     if (rc != SQLITE_DONE) {
         unsaved_.insert(key);
         logError("[store] could not save " + inQuotes(key) + " to " + file_.string() + ": " + message +
@@ -318,13 +386,14 @@ bool SqliteStore::flush() {
 }
 
 void SqliteStore::maintenance() {
-    if (!db_) return;
+    if (!db_ || readOnly_) return;
     const std::vector<std::string> retry(unsaved_.begin(), unsaved_.end());
     for (const auto& key : retry) save(key);
     checkpoint(SQLITE_CHECKPOINT_PASSIVE);
 }
 
 void SqliteStore::checkpoint(int mode) {
+    if (readOnly_) return;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
         logWarning("[store] checkpoint of " + file_.string() + " failed: " + sqlite3_errmsg(db_));

@@ -32,11 +32,18 @@ class BackgroundSync;
 //
 // Opening never fails: a file that is not a usable database is moved aside
 // ("<file>.corrupt-YYYYMMDD-HHMMSS" with its -wal/-shm) and play starts from
-// defaults; a file that cannot be opened at all leaves the store in memory only.
-// Every problem goes to the engine log as an error.
+// defaults; a file that can be read but not written (a read-only folder) gives
+// its values and keeps later changes in memory, said once; a file that cannot
+// be opened at all leaves the store in memory only. Every problem goes to the
+// engine log as an error.
 class SqliteStore final : public KeyValueStore {
 public:
-    explicit SqliteStore(std::filesystem::path file);
+    enum class Access {
+        ReadWrite,
+        ReadOnly,  // read the saved values, never write (another copy of the game owns the file)
+    };
+
+    explicit SqliteStore(std::filesystem::path file, Access access = Access::ReadWrite);
     // A store that keeps its values in memory only (no usable data directory).
     SqliteStore();
     ~SqliteStore() override;
@@ -56,7 +63,9 @@ public:
     bool flush();
 
     // False when the values live in memory only.
-    bool isPersistent() const { return db_ != nullptr; }
+    bool isPersistent() const { return db_ != nullptr && !readOnly_; }
+    // True when the saved values were read but changes stay in memory.
+    bool isReadOnly() const { return readOnly_; }
     const std::filesystem::path& file() const { return file_; }
     // Where a broken file was moved at open (empty when none was).
     const std::filesystem::path& movedAsideTo() const { return movedAside_; }
@@ -72,6 +81,8 @@ private:
     };
 
     bool tryOpen(OpenFailure& failure);
+    bool tryOpenReadOnly(OpenFailure& failure);
+    void becomeReadOnly(const std::string& why);
     bool prepareStatements(OpenFailure& failure);
     bool loadAll(OpenFailure& failure);
     void closeDatabase();
@@ -88,6 +99,8 @@ private:
     std::unique_ptr<BackgroundSync> walSync_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
+    bool readOnly_ = false;
+    bool reportedReadOnly_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,23 @@
 
 namespace engine {
 
+// Depth comparisons a material can ask for (numbered as these modes usually
+// are; 0 leaves the draw's own default).
+enum class CompareFunction {
+    Disabled = 0,
+    Never = 1,
+    Less = 2,
+    Equal = 3,
+    LessEqual = 4,
+    Greater = 5,
+    NotEqual = 6,
+    GreaterEqual = 7,
+    Always = 8,
+};
+
+// The int property of interface materials that holds their CompareFunction.
+inline constexpr const char* kDepthTestModeProperty = "depthTest";
+
 // A surface look shared by reference: every renderer holding the same
 // Material shows a colour change at once.
 class Material final : public Asset {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,7 @@ private:
     bool started_ = false;       // onStart has run
     bool destroying_ = false;    // destroy() was called
     bool awaitingConstruction_ = false;  // queued in an open construction scope
+    std::size_t sceneIndex_ = 0;         // slot in the scene's update list
 };
 
 // Lets engine systems (physics, input) deliver notifications to components

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -48,6 +49,12 @@ bool Engine::exists() { return current_ != nullptr; }
 void Engine::registerScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
 
 bool Engine::hasScene(const std::string& name) const { return builders_.count(name) != 0; }
+
+std::vector<std::string> Engine::sceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : builders_) names.push_back(entry.first);
+    return names;
+}
 
 void Engine::loadScene(const std::string& name) {
     if (!hasScene(name)) {
@@ -127,8 +134,10 @@ void Engine::step(float dt) {
 }
 
 void Engine::run(double seconds, float frameDt) {
-    if (frameDt <= 0.0f) return;
-    const auto frames = static_cast<std::int64_t>(std::llround(seconds / frameDt));
+    if (!(frameDt > 0.0f) || !(seconds > 0.0)) return;
+    // Counted in double first: a huge span must not overflow the frame count.
+    const double wanted = std::round(seconds / frameDt);
+    const auto frames = wanted >= 9e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(wanted);
     for (std::int64_t i = 0; i < frames; ++i) step(frameDt);
 }
 
@@ -311,10 +320,8 @@ void Engine::destroyNow(Component& component) {
         component.onDestroy();
     }
     Object& owner = component.object();
-    Scene& scene = owner.scene();
-    std::replace(scene.components_.begin(), scene.components_.end(), &component, (Component*)nullptr);
-    scene.hasGaps_ = true;
-    scene.compactComponents();
+    // The gap closes with the others at the end of the frame.
+    owner.scene().forgetComponent(component);
     std::erase_if(owner.components_, [&](const auto& p) { return p.get() == &component; });
     owner.forgetFoundComponents();
 }

@@ -62,6 +62,8 @@ public:
     // Scenes.
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(const std::string& name) const;
+    // Every registered scene, by name (tools that visit them all).
+    std::vector<std::string> sceneNames() const;
     // Loads at the end of the current frame (at once, outside a frame, when no
     // scene is loaded yet).
     void loadScene(const std::string& name);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <unistd.h>
+
+#include "engine/scene/LineFile.h"
 
 namespace engine {
 
@@ -64,6 +67,27 @@ std::optional<std::string> ansiColor(std::string_view value) {
 
 }  // namespace
 
+std::string logQuote(std::string_view value, std::size_t limit) {
+    std::string out = "\"";
+    const std::size_t shown = std::min(value.size(), limit);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    out += '"';
+    if (shown < value.size()) out += "... (" + std::to_string(value.size()) + " bytes)";
+    return out;
+}
+
 StderrSink::StderrSink() : colors_(isatty(fileno(stderr)) != 0) {}
 
 void StderrSink::write(const LogLine& line) {
@@ -103,16 +127,18 @@ std::string StderrSink::toAnsi(std::string_view text) {
     return out;
 }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileSink::FileSink(const std::string& path, std::uintmax_t capBytes)
+    : file_(std::make_unique<LineFile>(path, capBytes)) {}
 
-FileSink::~FileSink() {
-    if (file_) std::fclose(file_);
-}
+FileSink::~FileSink() = default;
+
+bool FileSink::isOpen() const { return file_->isOpen(); }
 
 void FileSink::write(const LogLine& line) {
-    if (!file_) return;
-    std::fprintf(file_, "%s%s\n", prefixOf(line.level), line.text.c_str());
-    std::fflush(file_);
+    // A line of the log is one line of the file, whatever the text holds.
+    std::string text = prefixOf(line.level);
+    for (char c : line.text) text.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    file_->append(text);
 }
 
 RingBufferSink::RingBufferSink(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}

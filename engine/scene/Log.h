@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -11,6 +12,13 @@
 #include <vector>
 
 namespace engine {
+
+class LineFile;
+
+// A value from outside (a stored option, a command) as a log line may show
+// it: quoted, at most `limit` bytes of it, control characters escaped so that
+// one value can never split a line; a longer value says how long it was.
+std::string logQuote(std::string_view value, std::size_t limit = 40);
 
 enum class LogLevel {
     Info,     // ordinary tagged lines such as "[game] init:..."
@@ -49,19 +57,21 @@ private:
     bool colors_ = false;
 };
 
-// Appends to a text file, one line per entry, flushed per line so a crash keeps the tail.
+// Appends to a text file, one whole line per entry written at once, so a crash
+// keeps the tail and a full disk never leaves a torn line. With a cap the file
+// rotates to one previous file ("<path>.1") instead of growing without bound.
 class FileSink final : public LogSink {
 public:
-    explicit FileSink(const std::string& path);
+    explicit FileSink(const std::string& path, std::uintmax_t capBytes = 0);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const;
     void write(const LogLine& line) override;
 
 private:
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<LineFile> file_;
 };
 
 // Keeps the newest lines in memory, for the in-game console and for tests.

@@ -100,6 +100,7 @@ private:
     int layer_ = Layers::Default;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    std::size_t sceneIndex_ = 0;  // slot in the scene's object lists
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     // getComponent's recent answers by type (none included), so the lookups

@@ -44,10 +44,6 @@ public:
     void setScaleMode(ScaleMode mode) { scaleMode_ = mode; }
     glm::vec2 referenceResolution() const { return reference_; }
     void setReferenceResolution(glm::vec2 size);
-    // World space only: the panel turns to face the camera wherever it looks
-    // from, keeping the object's position and scale (floating labels).
-    bool facesCamera() const { return facesCamera_; }
-    void setFacesCamera(bool faces) { facesCamera_ = faces; }
     // Higher orders draw (and take clicks) on top; equal orders go by creation.
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
@@ -72,7 +68,6 @@ private:
     ScaleMode scaleMode_ = ScaleMode::FitReference;
     glm::vec2 reference_ = kReferenceScreen;
     int sortingOrder_ = 0;
-    bool facesCamera_ = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,11 @@ Color Graphic::drawColor() const {
     return c;
 }
 
+const std::shared_ptr<Material>& Graphic::defaultMaterial() {
+    static const std::shared_ptr<Material> material = std::make_shared<Material>("UI/Default");
+    return material;
+}
+
 Canvas* Graphic::canvas() const { return object().getComponentInParent<Canvas>(); }
 
 }  // namespace engine

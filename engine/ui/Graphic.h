@@ -21,6 +21,10 @@ public:
 
     const std::shared_ptr<Material>& material() const { return material_; }
     void setMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    // What it draws with: its own material, or the default interface material
+    // that every graphic without one shares.
+    const std::shared_ptr<Material>& materialForRendering() const { return material_ ? material_ : defaultMaterial(); }
+    static const std::shared_ptr<Material>& defaultMaterial();
 
     // The colour to draw with: the own colour with its alpha multiplied by
     // every canvas group above.

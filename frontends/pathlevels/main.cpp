@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
             if (seed == 1) {
                 search = answer.exact ? "bfs, " + std::to_string(answer.states) + " layouts, " +
                                             std::to_string(answer.solutions) + " solved at that depth"
-                                      : "cycle bound (bfs > " + std::to_string(maxStates) + " layouts)";
+                         : answer.states == 0 ? "cycle bound (over 16 blocks, no search)"
+                                              : "cycle bound (bfs > " + std::to_string(maxStates) + " layouts)";
             }
         }
         char grid[32];
@@ -91,5 +92,7 @@ int main(int argc, char** argv) {
         std::printf("%-8s %5s %6zu %5zu %-7s %6d  %-22s   %s, %.2f s\n", name.c_str(), grid, level.Blocks.size(),
                     connectors, colourText.c_str(), solver.WorstSweeps(), swaps.c_str(), search.c_str(), seconds);
     }
+    std::printf("\nsweeps: how many sweeps of the level check a break needs, at worst, to reach every block of\n"
+                "its network in the designed layout (the check makes ten). <=: the cycle bound, an upper bound.\n");
     return allGood ? 0 : 1;
 }

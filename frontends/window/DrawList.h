@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/Material.h"
 #include "engine/scene/MathUtil.h"
 #include "frontends/window/MeshShapes.h"
 
@@ -72,7 +73,9 @@ using UiItem = std::variant<UiQuad, UiText>;
 struct UiLayer {
     glm::mat4 toClip{1.0f};
     float pixelsPerUnit = 1.0f;  // framebuffer pixels per layer unit, for the font size choice
-    bool depthTest = false;      // world-space labels may hide behind scenery
+    // Screen layers pass always; world-space labels compare less-or-equal
+    // (they may hide behind scenery) unless their material asks otherwise.
+    engine::CompareFunction depthCompare = engine::CompareFunction::Always;
     std::vector<UiItem> items;
 };
 

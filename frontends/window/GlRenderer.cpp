@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image_write.h>
 
+#include "engine/render/GlobalShaderValues.h"
 #include "engine/scene/Log.h"
 
 namespace frontend {
@@ -45,6 +46,7 @@ flat in vec2 vFlags;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec4 _GlobalTint;  // a scene-wide light colour; alpha is how strongly it applies (0: none)
 out vec4 fragColor;
 void main() {
     if (vFlags.x > 0.5) { fragColor = vColor; return; }
@@ -54,6 +56,7 @@ void main() {
     d = max(d, 0.0);
     float sky = 0.85 + 0.15 * n.y;
     vec3 light = uAmbient * sky + uLightColor * d * 0.7;
+    light *= mix(vec3(1.0), _GlobalTint.rgb, clamp(_GlobalTint.a, 0.0, 1.0));
     fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
@@ -135,6 +138,28 @@ void main() {
 }
 )";
 
+// "Always" draws with the depth test off: the same pixels, less work.
+void setDepthCompare(engine::CompareFunction compare) {
+    using engine::CompareFunction;
+    if (compare == CompareFunction::Always || compare == CompareFunction::Disabled) {
+        glDisable(GL_DEPTH_TEST);
+        return;
+    }
+    GLenum func = GL_LEQUAL;
+    switch (compare) {
+        case CompareFunction::Never: func = GL_NEVER; break;
+        case CompareFunction::Less: func = GL_LESS; break;
+        case CompareFunction::Equal: func = GL_EQUAL; break;
+        case CompareFunction::LessEqual: func = GL_LEQUAL; break;
+        case CompareFunction::Greater: func = GL_GREATER; break;
+        case CompareFunction::NotEqual: func = GL_NOTEQUAL; break;
+        case CompareFunction::GreaterEqual: func = GL_GEQUAL; break;
+        default: break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(func);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -152,6 +177,7 @@ GlRenderer::~GlRenderer() {
     GLuint arrays[] = {lineVao_, uiVao_};
     glDeleteVertexArrays(2, arrays);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (noTexture_) glDeleteTextures(1, &noTexture_);
     for (auto& face : fontTextures_) {
         for (GLuint t : face) {
             if (t) glDeleteTextures(1, &t);
@@ -225,6 +251,13 @@ bool GlRenderer::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const std::uint8_t clear[4] = {0, 0, 0, 0};
+    glGenTextures(1, &noTexture_);
+    glBindTexture(GL_TEXTURE_2D, noTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    textures_["white"] = whiteTexture_;
     ready_ = true;
     return true;
 }
@@ -246,6 +279,24 @@ void GlRenderer::render(const FrameDrawList& frame, glm::ivec2 viewport) {
     for (const auto& layer : frame.screenLayers) drawLayer(layer);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::useProgram(const ShaderProgram& program) {
+    program.use();
+    // Names a shader does not declare have no location; GL ignores those.
+    for (const auto& [name, value] : engine::GlobalShaderValues::allFloats()) program.set(name.c_str(), value);
+    for (const auto& [name, value] : engine::GlobalShaderValues::allVectors()) program.set(name.c_str(), value);
+    for (const auto& [name, value] : engine::GlobalShaderValues::allColors()) program.set(name.c_str(), glm::vec4(value));
+    GLint unit = 1;  // unit 0 is the interface's own texture
+    for (const auto& [name, id] : engine::GlobalShaderValues::allTextures()) {
+        if (program.location(name.c_str()) < 0) continue;
+        auto known = textures_.find(id);
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, known == textures_.end() ? noTexture_ : known->second);
+        program.set(name.c_str(), unit);
+        ++unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
@@ -323,7 +374,7 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                  GL_STREAM_DRAW);
 
-    lit_.use();
+    useProgram(lit_);
     lit_.set("uViewProjection", viewProjection);
     lit_.set("uLightDirection", glm::normalize(frame.lightDirection));
     lit_.set("uLightColor", glm::vec3(frame.lightColor));
@@ -389,7 +440,7 @@ void GlRenderer::drawLines(const FrameDrawList& frame) {
         }
     }
     if (lineVertices_.empty()) return;
-    flat_.use();
+    useProgram(flat_);
     flat_.set("uViewProjection", frame.projection * frame.view);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -452,10 +503,10 @@ void GlRenderer::flushUi(GLuint texture) {
 
 void GlRenderer::drawLayer(const UiLayer& layer) {
     if (layer.items.empty()) return;
-    ui_.use();
+    useProgram(ui_);
     ui_.set("uToClip", layer.toClip);
     ui_.set("uTexture", 0);
-    if (layer.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+    setDepthCompare(layer.depthCompare);
     glDepthMask(GL_FALSE);
     // Items draw in order; consecutive ones sharing a texture go in one call.
     GLuint current = whiteTexture_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ namespace frontend {
 // meshes, camera-facing line ribbons, then interface layers (coloured quads
 // with fill amounts and rounded corners, text from baked font atlases).
 // Needs a current context for its whole life.
+//
+// Global shader values (engine::GlobalShaderValues) reach every program as
+// uniforms of the same name, set whenever a program is put to use: floats,
+// vectors and colours as they are, textures by id ("white", or one added with
+// addTexture; any other id, or none, binds transparent black). The lit shader
+// reads the colour "_GlobalTint" (its alpha says how strongly it tints).
 class GlRenderer {
 public:
     GlRenderer();
@@ -37,6 +44,8 @@ public:
     bool saveScreenshot(const std::string& path, glm::ivec2 size) const;
 
     FontSet& fonts() { return fonts_; }
+    // A texture global shader values may name by `id`; the renderer does not own it.
+    void addTexture(std::string id, GLuint texture) { textures_[std::move(id)] = texture; }
 
     struct Stats {
         int meshDraws = 0;
@@ -68,6 +77,7 @@ private:
         float r, g, b, a;
     };
 
+    void useProgram(const ShaderProgram& program);
     // Per instance: model matrix, normal matrix, colour, flags (unlit, two-sided).
     struct Instance {
         float model[16];
@@ -102,6 +112,8 @@ private:
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTexture_ = 0;
+    GLuint noTexture_ = 0;
+    std::map<std::string, GLuint, std::less<>> textures_;
     std::vector<UiVertex> uiVertices_;
     std::vector<LineVertex> lineVertices_;
     FontSet fonts_;

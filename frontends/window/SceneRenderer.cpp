@@ -101,6 +101,16 @@ glm::mat4 facing(const glm::vec3& position, const glm::quat& cameraRotation, flo
     return m;
 }
 
+// The comparison a graphic's material asks for, or the canvas's own.
+engine::CompareFunction depthCompareOf(const engine::Graphic& graphic, engine::CompareFunction canvasCompare) {
+    if (!graphic.material()) return canvasCompare;
+    const int mode = graphic.material()->getInt(engine::kDepthTestModeProperty, 0);
+    if (mode < static_cast<int>(engine::CompareFunction::Never) || mode > static_cast<int>(engine::CompareFunction::Always)) {
+        return canvasCompare;
+    }
+    return static_cast<engine::CompareFunction>(mode);
+}
+
 }  // namespace
 
 void SceneRenderer::registerShape(std::string shapeId, ShapeBuilder builder) {
@@ -129,16 +139,25 @@ void SceneRenderer::addMesh(const engine::MeshRenderer& r, FrameDrawList& out) {
     out.meshes.push_back(draw);
 }
 
-void SceneRenderer::addGraphics(const engine::Object& object, glm::vec2 screenSize, UiLayer& layer, bool& overlay) {
+void SceneRenderer::addGraphics(const engine::Object& object, glm::vec2 screenSize,
+                                engine::CompareFunction canvasCompare, engine::LayerMask mask,
+                                std::size_t first, std::vector<UiLayer>& layers) {
     if (!isDrawn(object)) return;
     const auto* rt = object.getComponent<engine::RectTransform>();
+    const bool culled = !(mask & engine::layerBit(object.layer()));
     for (const auto& c : object.components()) {
-        if (!rt || c->isDestroying() || !c->isActiveAndEnabled()) continue;
+        if (!rt || culled || c->isDestroying() || !c->isActiveAndEnabled()) continue;
         const auto* graphic = dynamic_cast<const engine::Graphic*>(c.get());
         if (!graphic) continue;
-        if (graphic->material() && graphic->material()->getInt(kDepthTestProperty, 0) == kDepthAlways) overlay = true;
         const engine::Color color = graphic->drawColor();
         if (color.a <= 0.0f) continue;
+        const engine::CompareFunction compare = depthCompareOf(*graphic, canvasCompare);
+        // Layers before `first` belong to other canvases (another placement).
+        if (layers.size() == first || layers.back().depthCompare != compare) {
+            layers.emplace_back();
+            layers.back().depthCompare = compare;
+        }
+        UiLayer& layer = layers.back();
         const engine::Rect rect = rt->canvasRect(screenSize);
         if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) {
             UiQuad q;
@@ -183,37 +202,41 @@ void SceneRenderer::addGraphics(const engine::Object& object, glm::vec2 screenSi
     for (const engine::Transform* child : object.transform().children()) {
         // A nested canvas draws as a canvas of its own.
         if (child->object().getComponent<engine::Canvas>()) continue;
-        addGraphics(child->object(), screenSize, layer, overlay);
+        addGraphics(child->object(), screenSize, canvasCompare, mask, first, layers);
     }
 }
 
 void SceneRenderer::addCanvas(const engine::Canvas& canvas, glm::vec2 screenSize, float pixelRatio,
-                              const FrameDrawList& frame, UiLayer& layer) {
-    bool overlay = false;
-    addGraphics(canvas.object(), screenSize, layer, overlay);
+                              const FrameDrawList& frame, std::vector<UiLayer>& layers) {
+    const std::size_t first = layers.size();
     if (canvas.renderMode() == engine::Canvas::RenderMode::ScreenSpace) {
+        addGraphics(canvas.object(), screenSize, engine::CompareFunction::Always, engine::kAllLayers, first, layers);
         const float scale = canvas.scaleFactor(screenSize);
-        layer.toClip = glm::ortho(0.0f, screenSize.x, screenSize.y, 0.0f, -1.0f, 1.0f) *
-                       glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f));
-        layer.pixelsPerUnit = scale * pixelRatio;
-        layer.depthTest = false;
+        const glm::mat4 toClip = glm::ortho(0.0f, screenSize.x, screenSize.y, 0.0f, -1.0f, 1.0f) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f));
+        for (std::size_t i = first; i < layers.size(); ++i) {
+            layers[i].toClip = toClip;
+            layers[i].pixelsPerUnit = scale * pixelRatio;
+            layers[i].depthCompare = engine::CompareFunction::Always;
+        }
         return;
     }
+    if (!(cullingMask_ & engine::layerBit(canvas.object().layer()))) return;
+    addGraphics(canvas.object(), screenSize, engine::CompareFunction::LessEqual, cullingMask_, first, layers);
     // Canvas units lie on the canvas object's x-y plane with y flipped.
-    glm::mat4 placement = canvas.transform().localToWorld();
-    if (canvas.facesCamera()) {
-        placement = glm::translate(glm::mat4(1.0f), canvas.transform().position()) *
-                    glm::mat4_cast(frame.cameraRotation) * glm::scale(glm::mat4(1.0f), canvas.transform().lossyScale());
-    }
-    const glm::mat4 toWorld = placement * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
-    layer.toClip = frame.projection * frame.view * toWorld;
-    layer.depthTest = !overlay;
+    const glm::mat4 toWorld = canvas.transform().localToWorld() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
+    const glm::mat4 toClip = frame.projection * frame.view * toWorld;
     // Pixels per canvas unit at the canvas's origin, for the font size choice.
-    const glm::vec4 a = layer.toClip * glm::vec4(0, 0, 0, 1);
-    const glm::vec4 b = layer.toClip * glm::vec4(0, 1, 0, 1);
+    float pixelsPerUnit = 1.0f;
+    const glm::vec4 a = toClip * glm::vec4(0, 0, 0, 1);
+    const glm::vec4 b = toClip * glm::vec4(0, 1, 0, 1);
     if (a.w > 1e-4f && b.w > 1e-4f) {
         const float dy = std::fabs(a.y / a.w - b.y / b.w) * 0.5f * screenSize.y * pixelRatio;
-        layer.pixelsPerUnit = std::max(dy, 0.01f);
+        pixelsPerUnit = std::max(dy, 0.01f);
+    }
+    for (std::size_t i = first; i < layers.size(); ++i) {
+        layers[i].toClip = toClip;
+        layers[i].pixelsPerUnit = pixelsPerUnit;
     }
 }
 
@@ -235,14 +258,17 @@ void SceneRenderer::build(engine::Engine& engine, glm::vec2 screenSize, float pi
         cameraRotation = engine::lookRotation(-out.cameraPosition);
     }
     out.cameraRotation = cameraRotation;
+    cullingMask_ = camera ? camera->cullingMask() : engine::kAllLayers;
 
     std::vector<const engine::Canvas*> worldCanvases;
     for (engine::Scene* scene : {&engine.persistentScene(), &engine.scene()}) {
         for (const engine::Object* o : scene->objects()) {
             if (!isDrawn(*o)) continue;
+            const bool culled = !(cullingMask_ & engine::layerBit(o->layer()));
             for (const auto& c : o->components()) {
                 if (c->isDestroying() || !c->isActiveAndEnabled()) continue;
                 const engine::Component* comp = c.get();
+                if (culled && !dynamic_cast<const engine::Canvas*>(comp)) continue;
                 if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(comp)) {
                     addMesh(*mesh, out);
                 } else if (const auto* line = dynamic_cast<const engine::LineRenderer*>(comp)) {
@@ -283,16 +309,10 @@ void SceneRenderer::build(engine::Engine& engine, glm::vec2 screenSize, float pi
             }
         }
     }
-    for (const engine::Canvas* c : worldCanvases) {
-        UiLayer layer;
-        addCanvas(*c, screenSize, pixelRatio, out, layer);
-        if (!layer.items.empty()) out.worldLayers.push_back(std::move(layer));
-    }
+    for (const engine::Canvas* c : worldCanvases) addCanvas(*c, screenSize, pixelRatio, out, out.worldLayers);
     // The same order the hit test uses, so what is drawn on top takes the click.
     for (const engine::Canvas* c : engine::UIHitTest::screenCanvases({&engine.persistentScene(), &engine.scene()})) {
-        UiLayer layer;
-        addCanvas(*c, screenSize, pixelRatio, out, layer);
-        if (!layer.items.empty()) out.screenLayers.push_back(std::move(layer));
+        addCanvas(*c, screenSize, pixelRatio, out, out.screenLayers);
     }
 }
 

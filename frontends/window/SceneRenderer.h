@@ -8,13 +8,13 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/scene/Object.h"
 #include "frontends/window/DrawList.h"
 
 namespace engine {
 class Canvas;
 class Engine;
 class MeshRenderer;
-class Object;
 }  // namespace engine
 
 namespace frontend {
@@ -30,12 +30,15 @@ namespace frontend {
 // that shape instead, so the flat colour marks are one child renderer each.
 // A Custom kind with a registered shape id draws the registered view.
 //
-// Interface graphics under a world-space canvas draw with depth testing unless
-// their material's "depthTest" int is kDepthAlways (an overlay on top).
+// Interface graphics under a world-space canvas are depth tested
+// (less-or-equal) unless their material's depth-test mode
+// (engine::kDepthTestModeProperty) names another comparison; a run of
+// graphics with another comparison becomes a layer of its own, in order.
+//
+// Layers: renderers, particles, lines and world-space graphics on a layer the
+// main camera's culling mask leaves out are not drawn. Screen canvases always are.
 class SceneRenderer {
 public:
-    static constexpr const char* kDepthTestProperty = "depthTest";
-    static constexpr int kDepthAlways = 8;  // the comparison "always" of the depth modes never..always = 1..8
 
     // A game-specific view for MeshRenderers whose shapeId names it: adds
     // draws for one renderer at `model` in `color`.
@@ -50,11 +53,13 @@ public:
 private:
     void addMesh(const engine::MeshRenderer& renderer, FrameDrawList& out);
     void addCanvas(const engine::Canvas& canvas, glm::vec2 screenSize, float pixelRatio, const FrameDrawList& frame,
-                   UiLayer& layer);
-    void addGraphics(const engine::Object& object, glm::vec2 screenSize, UiLayer& layer, bool& overlay);
+                   std::vector<UiLayer>& layers);
+    void addGraphics(const engine::Object& object, glm::vec2 screenSize, engine::CompareFunction canvasCompare,
+                     engine::LayerMask mask, std::size_t first, std::vector<UiLayer>& layers);
 
     std::map<std::string, ShapeBuilder, std::less<>> shapes_;
     std::set<std::string, std::less<>> warned_;
+    engine::LayerMask cullingMask_ = engine::kAllLayers;  // the main camera's, for this frame
 };
 
 }  // namespace frontend

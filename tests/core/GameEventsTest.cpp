@@ -44,19 +44,19 @@ TEST_F(GameEventsTest, EachReportWritesItsLineAndSendsItsEvent) {
          {{"kind", "resource"}, {"flow", "sink"}, {"currency", "Coin"}, {"amount", 5.0},
           {"itemType", "shop"}, {"itemId", "hat"}}},
         {"banner", [] { GameEvents::TrackAdsBannerShow(); }, "[ga] banner show",
-         {{"kind", "ad"}, {"action", "show"}, {"type", "banner"}, {"network", "AdMob"}, {"placement", "bottom"}}},
+         {{"kind", "ad"}, {"action", "show"}, {"type", "banner"}, {"network", "none"}, {"placement", "bottom"}}},
         {"rewarded failed", [] { GameEvents::TrackAdsRewardedFailed(); }, "[ga] rewarded failed",
-         {{"kind", "ad"}, {"action", "failedShow"}, {"type", "rewardedVideo"}, {"network", "AdMob"},
+         {{"kind", "ad"}, {"action", "failedShow"}, {"type", "rewardedVideo"}, {"network", "none"},
           {"placement", "main"}}},
         {"rewarded received", [] { GameEvents::TrackAdsRewardedReceived(); }, "[ga] rewarded received",
-         {{"kind", "ad"}, {"action", "rewardReceived"}, {"type", "rewardedVideo"}, {"network", "AdMob"},
+         {{"kind", "ad"}, {"action", "rewardReceived"}, {"type", "rewardedVideo"}, {"network", "none"},
           {"placement", "main"}}},
         {"rewarded no fill", [] { GameEvents::TrackAdsRewardedNoFill(); }, nullptr, noEvent},
         {"interstitial", [] { GameEvents::TrackAdsInterstitialStart(); }, "[ga] interstitial start",
-         {{"kind", "ad"}, {"action", "show"}, {"type", "interstitial"}, {"network", "AdMob"},
+         {{"kind", "ad"}, {"action", "show"}, {"type", "interstitial"}, {"network", "none"},
           {"placement", "interstitial"}}},
         {"interstitial fail", [] { GameEvents::TrackAdsInterstitialFail(); }, "[ga] interstitial fail",
-         {{"kind", "ad"}, {"action", "failedShow"}, {"type", "interstitial"}, {"network", "AdMob"},
+         {{"kind", "ad"}, {"action", "failedShow"}, {"type", "interstitial"}, {"network", "none"},
           {"placement", "interstitial"}}},
         {"interstitial no fill", [] { GameEvents::TrackAdsInterstitialNoFill(); }, "[ga] interstitial no fill",
          noEvent},
@@ -103,7 +103,7 @@ TEST_F(GameEventsTest, RewardedTimerExcludesPausesAndRunsOnce) {
     EXPECT_EQ(logTexts(), std::vector<std::string>{"[ga] rewarded finish"});
     const auto sent = events();
     ASSERT_EQ(sent.size(), 2u);
-    const json show{{"kind", "ad"}, {"action", "show"}, {"type", "rewardedVideo"}, {"network", "AdMob"},
+    const json show{{"kind", "ad"}, {"action", "show"}, {"type", "rewardedVideo"}, {"network", "none"},
                     {"placement", "main"}};
     json timed = show;
     timed["duration"] = 2000;

@@ -207,6 +207,21 @@ TEST_F(GameOptionsTest, UnreadableStartTimeCountsAsAbsentWithAWarning) {
     EXPECT_EQ(*store.getString("OpenSysTime"), packed(testStartTime()));
 }
 
+TEST_F(GameOptionsTest, AHugeStartTimeIsQuotedAsAShortPrefix) {
+    ScopedTimeZone utc("UTC");
+    store.setString("OpenSysTime", std::string(50'000'000, '7') + "x\nforged line");
+    restart();
+    EXPECT_EQ(GameOptions::RegDay(), "10.03.2024");
+    std::size_t warnings = 0;
+    for (const auto& line : engine::Log::instance().memory().lines()) {
+        if (line.text.find("OpenSysTime") == std::string::npos) continue;
+        ++warnings;
+        EXPECT_LT(line.text.size(), 200u);
+        EXPECT_NE(line.text.find("(50000013 bytes)"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(warnings, 1u);
+}
+
 TEST_F(GameOptionsTest, PackedDatesRoundTrip) {
     ScopedTimeZone utc("UTC");
     const std::int64_t unixTicks = 17100000000000000;  // a 2024 instant in 100 ns ticks

@@ -131,4 +131,32 @@ TEST_F(OrvoThreadTest, RoutinesNeedALiveDispatcher) {
     EXPECT_EQ(steps, 0);
 }
 
+TEST_F(OrvoThreadTest, WhateverAnActionOrRoutineThrowsTheRestGoesOn) {
+    std::vector<std::string> ran;
+    OrvoThread::executeInUpdate([&] { ran.push_back("first"); });
+    OrvoThread::executeInUpdate([] { throw 42; });  // not a std::exception
+    OrvoThread::executeInUpdate([] { throw std::runtime_error("broken"); });
+    OrvoThread::executeInUpdate([&] { ran.push_back("after"); });
+    OrvoThread::executeInLateUpdate([] { throw "a string"; });
+    OrvoThread::executeInLateUpdate([&] { ran.push_back("late"); });
+    OrvoThread::executeInFixedUpdate([] { throw 1.5; });
+    OrvoThread::executeInFixedUpdate([&] { ran.push_back("fixed"); });
+    int steps = 0, healthy = 0;
+    OrvoThread::executeCoroutine([&]() -> bool {
+        if (++steps == 3) throw 7;  // a later step throws, not only the first
+        return true;
+    });
+    OrvoThread::executeCoroutine([&] { return ++healthy < 5; });
+    for (int i = 0; i < 6; ++i) EXPECT_NO_THROW(engine.step(kFrame));
+    EXPECT_EQ(ran, (std::vector<std::string>{"fixed", "first", "after", "late"}));
+    EXPECT_EQ(steps, 3) << "a routine that threw is not resumed again";
+    EXPECT_EQ(healthy, 5);
+    ASSERT_NE(OrvoThread::instance.get(), nullptr);
+    EXPECT_EQ(OrvoThread::instance->routineCount(), 0u);
+    int failures = 0;
+    for (const auto& line : engine::Log::instance().memory().lines())
+        failures += line.level == engine::LogLevel::Error && line.text.find("failed") != std::string::npos;
+    EXPECT_EQ(failures, 5);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@ TEST(CommandLine, DefaultsRunTheStartSceneForFiveSeconds) {
     EXPECT_FALSE(result.options.seed);
     EXPECT_FALSE(result.options.level);
     EXPECT_FALSE(result.options.dataDir);
+    EXPECT_EQ(result.options.player, "strong");
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
@@ -30,6 +31,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.dataDir, "/tmp/hd");
     EXPECT_EQ(o.level, 4);
     EXPECT_TRUE(CommandLine::parse(std::vector<std::string>{"--help"}).options.help);
+    EXPECT_EQ(CommandLine::parse(std::vector<std::string>{"--player", "simple"}).options.player, "simple");
 }
 
 TEST(CommandLine, ReadsTheWindowFlags) {
@@ -51,15 +53,26 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--fast"}, "unknown flag \"--fast\""},
         {{"--scene"}, "--scene needs a value"},
-        {{"--seconds", "soon"}, "--seconds wants a number of seconds, 0 or more; got \"soon\""},
-        {{"--seconds", "-1"}, "--seconds wants a number of seconds, 0 or more; got \"-1\""},
-        {{"--seconds", "inf"}, "--seconds wants a number of seconds, 0 or more; got \"inf\""},
+        {{"--seconds", "soon"}, "--seconds wants a number of seconds from 0 to 86400; got \"soon\""},
+        {{"--seconds", "-1"}, "--seconds wants a number of seconds from 0 to 86400; got \"-1\""},
+        {{"--seconds", "inf"}, "--seconds wants a number of seconds from 0 to 86400; got \"inf\""},
+        {{"--seconds", "nan"}, "--seconds wants a number of seconds from 0 to 86400; got \"nan\""},
+        {{"--seconds", "1e308"}, "--seconds wants a number of seconds from 0 to 86400; got \"1e308\""},
+        {{"--seconds", "86400.5"}, "--seconds wants a number of seconds from 0 to 86400; got \"86400.5\""},
         {{"--seed", "-3"}, "--seed wants a whole number, 0 or more; got \"-3\""},
-        {{"--level", "2x"}, "--level wants a level number, 0 or more; got \"2x\""},
-        {{"--level", "-1"}, "--level wants a level number, 0 or more; got \"-1\""},
+        {{"--seed", "18446744073709551616"}, "--seed wants a whole number, 0 or more; got \"18446744073709551616\""},
+        {{"--seed", "0x10"}, "--seed wants a whole number, 0 or more; got \"0x10\""},
+        {{"--level", "2x"}, "--level wants a level number from 0 to 10000000; got \"2x\""},
+        {{"--level", "-1"}, "--level wants a level number from 0 to 10000000; got \"-1\""},
+        {{"--level", "10000001"}, "--level wants a level number from 0 to 10000000; got \"10000001\""},
+        {{"--level", "99999999999999999999"}, "--level wants a level number from 0 to 10000000; got \"99999999999999999999\""},
+        {{"--frames", "-5"}, "--frames wants a number of frames, 1 or more; got \"-5\""},
+        {{"--frames", "3000000000"}, "--frames wants a number of frames, 1 or more; got \"3000000000\""},
+        {{"--frames", "many"}, "--frames wants a number of frames, 1 or more; got \"many\""},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--frames", "0"}, "--frames wants a number of frames, 1 or more; got \"0\""},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--player", "clever"}, "--player wants strong or simple; got \"clever\""},
     };
     for (const auto& [args, error] : cases) {
         const auto result = CommandLine::parse(args);
@@ -71,7 +84,7 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag : {"--headless", "--scene", "--seconds", "--seed", "--data-dir", "--level", "--help",
-                             "--fullscreen", "--automation", "--screenshot", "--frames", "--endless"})
+                             "--fullscreen", "--automation", "--screenshot", "--frames", "--endless", "--player"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

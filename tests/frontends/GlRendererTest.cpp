@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "WindowTestSupport.h"
+#include "engine/render/GlobalShaderValues.h"
 #include "frontends/window/DrawList.h"
 
 namespace {
@@ -169,6 +172,53 @@ TEST(GlRenderer, FillAmountAndAlphaShapeQuads) {
     EXPECT_EQ(frame.share(px(220), px(220), px(380), px(580), {255, 0, 0, 255}, 10), 0.0);
     EXPECT_EQ(frame.share(px(20), px(220), px(180), px(380), {255, 0, 0, 255}, 10), 0.0);
     EXPECT_GT(frame.share(px(20), px(720), px(380), px(780), {128, 128, 128, 255}, 3), 0.99);
+}
+
+// A global colour reaches the lit shader ("_GlobalTint"), and clearing it
+// (transparent black) gives the plain light back. A world layer that asks
+// for "greater" draws only where something nearer is already drawn.
+TEST(GlRenderer, GlobalTintReachesTheLitShaderAndLayersKeepTheirDepthTest) {
+    auto& gl = OffscreenGl::get();
+    ASSERT_TRUE(gl.ok());
+    const glm::ivec2 size = gl.window->drawableSize();
+    FrameDrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    list.cameraPosition = {0, 0, -6};
+    list.view = glm::lookAt(list.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+    list.projection = glm::perspective(glm::radians(50.0f), static_cast<float>(size.x) / static_cast<float>(size.y), 0.1f, 50.0f);
+    MeshDraw box;
+    box.shape = MeshShape::Box;
+    box.color = {1, 1, 1, 1};
+    list.meshes.push_back(box);
+    const glm::ivec2 centre = project(list, {0, 0, 0}, size);
+
+    engine::GlobalShaderValues::setColor("_GlobalTint", {0, 0, 1, 1});
+    auto tinted = renderFrame(list).at(centre.x, centre.y);
+    engine::GlobalShaderValues::setColor("_GlobalTint", {0, 0, 0, 0});
+    auto plain = renderFrame(list).at(centre.x, centre.y);
+    engine::GlobalShaderValues::clear();
+    EXPECT_LT(tinted.r + tinted.g, 10);
+    EXPECT_GT(tinted.b, 100);
+    EXPECT_GT(plain.r, 100);
+    EXPECT_NEAR(plain.r, plain.b, 30);
+
+    // A red quad on the plane z = 2 (behind the box), in a world layer.
+    UiLayer layer;
+    layer.toClip = list.projection * list.view *
+                   glm::translate(glm::mat4(1.0f), glm::vec3(-3, 3, 2)) * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
+    layer.items = {UiQuad{{0, 0}, {6, 6}, {1, 0, 0, 1}}};
+    const glm::ivec2 aside = project(list, {2.0f, 2.0f, 2.0f}, size);  // on the quad, clear of the box
+    for (auto [compare, onBox, beside] : {std::tuple{engine::CompareFunction::LessEqual, false, true},
+                                         std::tuple{engine::CompareFunction::Greater, true, false},
+                                         std::tuple{engine::CompareFunction::Always, true, true}}) {
+        layer.depthCompare = compare;
+        list.worldLayers = {layer};
+        Frame frame = renderFrame(list);
+        const auto c = frame.at(centre.x, centre.y);
+        const auto a = frame.at(aside.x, aside.y);
+        EXPECT_EQ(c.r > 200 && c.g + c.b < 20, onBox) << static_cast<int>(compare);
+        EXPECT_EQ(a.r > 200 && a.g + a.b < 20, beside) << static_cast<int>(compare);
+    }
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST_F(PlayTest, AnEndlessRunEndsWithTheBestScoreRaisedToItsScore) {
     json s = state();
     ASSERT_EQ(s["scene"], "crop-endless");
     ASSERT_TRUE(s["board"]["endless"]);
-    AutoPlayer player(*automation);
+    // The greedy player ends a run sooner; the run's end is what this test is about.
+    AutoPlayer player(*automation, AutoPlayer::Player::Simple);
     const AutoPlayer::LevelResult first = player.playLevel();
     ASSERT_TRUE(first.finished);
     s = state();

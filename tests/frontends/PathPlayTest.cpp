@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -48,11 +49,24 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
     bootScene("simple", 3);
     json s = state();
     ASSERT_EQ(s["path"]["state"], "Waiting");
+    ASSERT_EQ(s["path"]["blocks"].size(), 4u);
+    for (const json& b : s["path"]["blocks"]) {
+        EXPECT_TRUE(home.count(b["name"])) << b.dump();
+        EXPECT_EQ(b["selectable"], false);  // nothing picks before Play
+        EXPECT_EQ(b["rest"].size(), 3u);
+        for (const json& c : b["connectors"]) {
+            EXPECT_EQ(c["color"], "Yellow");
+            // The key is the spot's: z * 100 + x of the world position.
+            EXPECT_EQ(c["key"], int(std::lround(c["position"][2].get<double>() * 100 + c["position"][0].get<double>())));
+        }
+    }
     ASSERT_TRUE(run("press Play")["ok"]);
     run("step 1.2");
     s = state();
     ASSERT_EQ(s["path"]["state"], "Idle");
     ASSERT_EQ(s["flags"]["started"], true);
+    EXPECT_EQ(s["path"]["blocks"][0]["selectable"], true);
+    EXPECT_EQ(s["path"]["busy"], false);
 
     int swaps = 0;
     for (; swaps < 8 && s["path"]["state"] == "Idle"; ++swaps) {

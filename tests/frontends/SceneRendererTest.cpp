@@ -14,6 +14,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "frontends/window/SceneRenderer.h"
+#include "ui/UIBillboard.h"
 
 namespace {
 
@@ -154,14 +155,73 @@ TEST(SceneRenderer, LabelsThatFaceTheCameraAreNotForeshortened) {
     auto [x0, y0] = axesOnScreen();
     EXPECT_LT(glm::length(y0), 0.8f * glm::length(x0));
 
-    canvas.setFacesCamera(true);
     labelRoot.transform().setEulerAngles({0, 70, 0});  // its own turn no longer matters
+    labelRoot.addComponent<UIBillboard>();
+    s.engine.step(0.02f);
     auto [x1, y1] = axesOnScreen();
     EXPECT_NEAR(glm::length(y1), glm::length(x1), 0.02f * glm::length(x1));
     EXPECT_GT(x1.x, 0.0f);
     EXPECT_NEAR(x1.y, 0.0f, 0.02f * glm::length(x1));
     EXPECT_GT(y1.y, 0.0f);
     EXPECT_NEAR(y1.x, 0.0f, 0.02f * glm::length(x1));
+}
+
+// A world canvas whose graphics ask for different depth tests splits into
+// runs, in order; screen canvases always pass. The camera's culling mask
+// leaves out renderers and world graphics on masked layers.
+TEST(SceneRenderer, DepthModesSplitWorldLayersAndCullingMasksHideLayers) {
+    SmallScene s;
+    auto& panel = s.engine.scene().createObject("Panel");
+    panel.transform().setLocalScale(glm::vec3(0.01f));
+    panel.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    panel.addComponent<engine::RectTransform>().setSizeDelta({100, 100});
+    auto overlay = std::make_shared<engine::Material>("Overlay");
+    overlay->setInt(engine::kDepthTestModeProperty, static_cast<int>(engine::CompareFunction::Greater));
+    std::vector<engine::Text*> texts;
+    for (int i = 0; i < 3; ++i) {
+        auto& o = s.engine.scene().createObject("T" + std::to_string(i), &panel);
+        o.addComponent<engine::RectTransform>().setSizeDelta({50, 50});
+        texts.push_back(&o.addComponent<engine::Text>());
+        texts.back()->setText("x");
+    }
+    texts[1]->setMaterial(overlay);
+    // A second panel elsewhere never joins the first one's layers.
+    auto& other = s.engine.scene().createObject("Other");
+    other.transform().setPosition({2, 0, 0});
+    other.transform().setLocalScale(glm::vec3(0.01f));
+    other.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    other.addComponent<engine::RectTransform>().setSizeDelta({100, 100});
+    other.addComponent<engine::Text>().setText("y");
+    s.engine.step(0.02f);
+
+    FrameDrawList list;
+    SceneRenderer renderer;
+    renderer.build(s.engine, {720, 1280}, 1.0f, list);
+    ASSERT_EQ(list.worldLayers.size(), 4u);
+    EXPECT_EQ(list.worldLayers[0].depthCompare, engine::CompareFunction::LessEqual);
+    EXPECT_EQ(list.worldLayers[1].depthCompare, engine::CompareFunction::Greater);
+    EXPECT_EQ(list.worldLayers[2].depthCompare, engine::CompareFunction::LessEqual);
+    EXPECT_EQ(list.worldLayers[3].depthCompare, engine::CompareFunction::LessEqual);
+    EXPECT_NE(list.worldLayers[2].toClip, list.worldLayers[3].toClip);
+    ASSERT_EQ(list.screenLayers.size(), 1u);
+    EXPECT_EQ(list.screenLayers[0].depthCompare, engine::CompareFunction::Always);
+    EXPECT_EQ(list.meshes.size(), 3u);
+
+    constexpr int kHidden = 9;
+    s.boxes[1]->setLayer(kHidden);
+    texts[2]->object().setLayer(kHidden);
+    s.camera->setCullingMask(engine::kAllLayers & ~engine::layerBit(kHidden));
+    list = {};
+    renderer.build(s.engine, {720, 1280}, 1.0f, list);
+    EXPECT_EQ(list.meshes.size(), 2u);
+    EXPECT_EQ(list.worldLayers.size(), 3u);
+    EXPECT_EQ(list.screenLayers.size(), 1u);  // the screen canvas is on Default, and screens are never culled
+    s.camera->setCullingMask(engine::kAllLayers & ~engine::layerBit(engine::Layers::Default));
+    list = {};
+    renderer.build(s.engine, {720, 1280}, 1.0f, list);
+    EXPECT_EQ(list.meshes.size(), 1u);  // the box on layer 9 is the one left
+    EXPECT_TRUE(list.worldLayers.empty());  // the panel itself is on Default
+    EXPECT_EQ(list.screenLayers.size(), 1u);
 }
 
 TEST(SceneRenderer, ShapeIdsPickMarksAndRegisteredViews) {

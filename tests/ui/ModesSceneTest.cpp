@@ -46,10 +46,12 @@ TEST_F(ModesSceneTest, EveryModeHasATileAndOnlyRegisteredModesTakeClicks) {
         EXPECT_EQ(contains(texts, "coming soon"), !mode.Available(engine));
     }
     // A tile that is not open stays put when tapped.
-    ASSERT_FALSE(FindGameMode("minipuzzles")->Available(engine));
-    tap(engine, "minipuzzles");
-    engine.step(kFrame);
-    EXPECT_EQ(engine.activeSceneName(), kModesScene);
+    for (const GameMode& mode : GameModes()) {
+        if (mode.Available(engine)) continue;
+        tap(engine, mode.Name);
+        engine.step(kFrame);
+        EXPECT_EQ(engine.activeSceneName(), kModesScene) << mode.Name;
+    }
 }
 
 TEST_F(ModesSceneTest, GardenTilesLoadTheirScenesAndKeepTheStoredDay) {

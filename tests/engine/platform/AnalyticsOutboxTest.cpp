@@ -1,4 +1,5 @@
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/ManualClock.h"
 #include "engine/platform/OutboxAnalytics.h"
+#include "support/FileLimits.h"
 #include "support/TempDir.h"
 
 using engine::AdAction;
@@ -114,6 +116,39 @@ TEST_F(AnalyticsOutboxTest, AnUnwritableOutboxIsReportedOnceAndPlayGoesOn) {
         const auto text = engine::Log::instance().memory().lines().back().text;
         EXPECT_NE(text.find(c.file.string()), std::string::npos) << text;
     }
+}
+
+TEST_F(AnalyticsOutboxTest, AShortWriteNeverJoinsTheNextProcesssFirstEvent) {
+    {
+        OutboxAnalytics analytics(clock, file);
+        analytics.initialize();
+        // The disk fills up in the middle of the next event.
+        FileSizeLimit limit(std::filesystem::file_size(file) + 10);
+        analytics.design("shop:open");
+        analytics.design("shop:close");
+    }
+    // A process killed mid-write leaves a torn line of its own.
+    std::ofstream(file, std::ios::app) << R"({"kind":"initia)";
+    {
+        OutboxAnalytics analytics(clock, file);
+        analytics.initialize();
+    }
+    const auto events = OutboxAnalytics::read(file);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["kind"], "initialize");
+    EXPECT_EQ(events[1]["kind"], "initialize");
+    EXPECT_EQ(TempDir::read(file.string() + ".torn"), "{\"kind\":\"initia\n");
+    EXPECT_EQ(errorCount(), 1) << "the refused write is reported once";
+}
+
+TEST_F(AnalyticsOutboxTest, TheReaderSkipsATornFinalLineWithAWarning) {
+    TempDir::write(file, "{\"kind\":\"initialize\",\"time\":1}\nnot json\n{\"kind\":\"design\",\"id\":\"a\"}\n{\"kind\":\"des");
+    const auto events = OutboxAnalytics::read(file);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["id"], "a");
+    int warnings = 0;
+    for (const auto& line : engine::Log::instance().memory().lines()) warnings += line.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 2);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +17,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SqliteStore.h"
+#include "support/FileLimits.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +110,7 @@ TEST_F(PlatformTest, DataDirectoryIsCreatedOrTheFailureSaysWhy) {
 
 TEST_F(PlatformTest, SettingsComeFromTheShippedFileAndTheDataDirectoryOverrides) {
     const auto shipped = engine::Settings::load(engine::Settings::defaultConfigDirectory(), {});
-    EXPECT_EQ(shipped.adNetwork, "AdMob");
+    EXPECT_EQ(shipped.adNetwork, "none");
     EXPECT_EQ(shipped.analytics.gameKey, "");
     EXPECT_EQ(shipped.analytics.secretKey, "");
 
@@ -114,7 +118,7 @@ TEST_F(PlatformTest, SettingsComeFromTheShippedFileAndTheDataDirectoryOverrides)
     const auto overridden = engine::Settings::load(engine::Settings::defaultConfigDirectory(), dir.path());
     EXPECT_EQ(overridden.analytics.gameKey, "g-123");
     EXPECT_EQ(overridden.analytics.secretKey, "s3cr3t-value");
-    EXPECT_EQ(overridden.adNetwork, "AdMob");
+    EXPECT_EQ(overridden.adNetwork, "none");
     for (const auto& text : engine::Log::instance().memory().texts())
         EXPECT_EQ(text.find("s3cr3t-value"), std::string::npos) << text;
     EXPECT_TRUE(errors().empty());
@@ -136,7 +140,7 @@ TEST_F(PlatformTest, BrokenSettingsAreLoggedAndDefaultsUsed) {
         engine::Log::instance().memory().clear();
         TempDir::write(dir / "settings.json", c.text);
         const auto settings = engine::Settings::load(engine::Settings::defaultConfigDirectory(), dir.path());
-        EXPECT_EQ(settings.adNetwork, "AdMob");
+        EXPECT_EQ(settings.adNetwork, "none");
         const auto logged = errors();
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find((dir / "settings.json").string()), std::string::npos) << logged[0];
@@ -165,7 +169,7 @@ TEST_F(PlatformTest, OpensEveryServiceInTheDataDirectoryAndWiresThemIn) {
         ASSERT_NE(services.analytics, nullptr);
         ASSERT_NE(services.haptics, nullptr);
         ASSERT_NE(services.clock, nullptr);
-        EXPECT_EQ(platform.settings().adNetwork, "AdMob");
+        EXPECT_EQ(platform.settings().adNetwork, "none");
 
         services.store->setInt("Coin", 77);
         services.analytics->design("hello");
@@ -192,7 +196,118 @@ TEST_F(PlatformTest, WithoutADataDirectoryTheGameStillRuns) {
     EXPECT_EQ(engine.services().analytics, nullptr);
     EXPECT_NE(engine.services().haptics, nullptr);
     EXPECT_FALSE(errors().empty());
-    EXPECT_EQ(platform.settings().adNetwork, "AdMob");
+    EXPECT_EQ(platform.settings().adNetwork, "none");
+}
+
+TEST_F(PlatformTest, SettingsThatCannotBeReadSafelyGiveOneLineAndTheDefaults) {
+    const fs::path file = dir / "settings.json";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* expectedInError;
+    };
+    const Case cases[] = {
+        {"a number no double holds", [&] { TempDir::write(file, R"({"adNetwork":"X","extra":1e999})"); },
+         "not valid JSON"},
+        {"invalid UTF-8", [&] { TempDir::write(file, "{\"adNetwork\":\"\xff\xfe\"}"); }, "not valid JSON"},
+        {"empty", [&] { TempDir::write(file, ""); }, "not valid JSON"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "not a regular file"},
+        {"a directory", [&] { fs::create_directory(file); }, "not a regular file"},
+        {"larger than a megabyte",
+         [&] { TempDir::write(file, "{\"adNetwork\":\"" + std::string(1024 * 1024, 'a') + "\"}"); },
+         "more than the 1048576"},
+        {"a dangling link", [&] { fs::create_symlink(dir / "nowhere", file); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(file, ec);
+        c.make();
+        engine::Log::instance().memory().clear();
+        const auto settings = engine::Settings::load(engine::Settings::defaultConfigDirectory(), dir.path());
+        EXPECT_EQ(settings.adNetwork, "none");
+        const auto logged = errors();
+        if (!c.expectedInError) {
+            EXPECT_TRUE(logged.empty()) << "a missing file is fine";
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(file.string()), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find(c.expectedInError), std::string::npos) << logged[0];
+        EXPECT_LT(logged[0].size(), 400u);
+    }
+}
+
+TEST_F(PlatformTest, ASecondCopyOnOneDataDirectoryPlaysWithTheSavedValuesWithoutSaving) {
+    engine::Engine engine;
+    engine::Platform first(engine, {dir.path().string(), engine::Settings::defaultConfigDirectory()});
+    first.store().setInt("BestScore", 80);
+    EXPECT_FALSE(first.savingOff());
+    {
+        engine::Log::instance().memory().clear();
+        engine::Engine other;
+        engine::Platform second(other, {dir.path().string(), engine::Settings::defaultConfigDirectory()});
+        EXPECT_TRUE(second.savingOff());
+        EXPECT_EQ(second.store().getInt("BestScore"), 80) << "the saved values are there to play with";
+        second.store().setInt("BestScore", 10);
+        EXPECT_EQ(second.store().getInt("BestScore"), 10);
+        EXPECT_EQ(other.services().analytics, nullptr);
+        const auto logged = errors();
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("another copy of the game is using"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find("without saving"), std::string::npos) << logged[0];
+    }
+    EXPECT_EQ(first.store().getInt("BestScore"), 80);
+    EXPECT_EQ(engine::SqliteStore(dir / "options.db", engine::SqliteStore::Access::ReadOnly).getInt("BestScore"), 80);
+}
+
+TEST_F(PlatformTest, AReadOnlyDataDirectoryPlaysTheSavedProgressAndSaysOnceItIsNotSaved) {
+    {
+        engine::SqliteStore store(dir / "options.db");
+        store.setInt("Level", 3);
+    }
+    // After a clean close no -wal/-shm is needed to read it; try both shapes.
+    for (bool withWal : {false, true}) {
+        SCOPED_TRACE(withWal ? "with its WAL files" : "the database file alone");
+        if (!withWal) {
+            fs::remove(dir / "options.db-wal");
+            fs::remove(dir / "options.db-shm");
+        }
+        ReadOnlyDirectory readOnly(dir.path());
+        if (!readOnly.ok()) GTEST_SKIP() << "cannot make a read-only directory here";
+        engine::Log::instance().memory().clear();
+        engine::Engine engine;
+        engine::Platform platform(engine, {dir.path().string(), engine::Settings::defaultConfigDirectory()});
+        EXPECT_TRUE(platform.savingOff());
+        EXPECT_EQ(platform.store().getInt("Level"), 3);
+        platform.store().setInt("Level", 4);
+        platform.store().setInt("Session", 9);
+        platform.store().maintenance();
+        EXPECT_EQ(platform.store().getInt("Level"), 4) << "changes live on in memory";
+        int notSaved = 0;
+        for (const auto& e : errors()) notSaved += e.find("progress will not be saved") != std::string::npos;
+        EXPECT_EQ(notSaved, 1) << ::testing::PrintToString(errors());
+    }
+    EXPECT_EQ(engine::SqliteStore(dir / "options.db").getInt("Level"), 3);
+}
+
+TEST_F(PlatformTest, AnShmThatIsADirectoryStillGivesTheSavedValuesAndTheChosenLevel) {
+    {
+        engine::SqliteStore store(dir / "options.db");
+        store.setInt("Level", 3);
+        store.setInt("Coin", 12);
+    }
+    fs::remove(dir / "options.db-shm");
+    fs::create_directory(dir / "options.db-shm");
+    engine::Engine engine;
+    engine::Platform platform(engine, {dir.path().string(), engine::Settings::defaultConfigDirectory()});
+    EXPECT_EQ(platform.store().getInt("Coin"), 12);
+    platform.store().setInt("Level", 7);  // what --level does before the start
+    EXPECT_EQ(platform.store().getInt("Level"), 7);
+    int notSaved = 0;
+    for (const auto& e : errors()) notSaved += e.find("progress will not be saved") != std::string::npos;
+    EXPECT_EQ(notSaved, 1) << ::testing::PrintToString(errors());
 }
 
 }  // namespace

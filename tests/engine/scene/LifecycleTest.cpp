@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/EngineFixture.h"
@@ -298,3 +301,48 @@ TEST(LifecycleTeardown, EngineTeardownDisablesAndDestroysEverything) {
 }
 
 }  // namespace
+
+// Destruction leaves gaps that close once per frame: whatever mix of objects,
+// children and single components goes, the survivors keep their creation and
+// update order, searches made from onDestroy hooks see no freed object, and
+// objects made afterwards come last.
+TEST_F(Lifecycle, DestroyingManyKeepsTheOrderOfTheRest) {
+    std::vector<engine::Object*> all;
+    std::vector<Recorder*> extras;
+    for (int i = 0; i < 8; ++i) {
+        all.push_back(&object("o" + std::to_string(i)));
+        record(*all.back(), "r" + std::to_string(i));
+        extras.push_back(&record(*all.back(), "x" + std::to_string(i)));
+    }
+    auto& child = object("child", all[2]);
+    record(child, "c");
+    step();
+    all[0]->destroy();  // a first gap: the slots behind it move up
+    step();
+    take();
+    std::vector<std::string> seenFromHooks;
+    extras[2]->on["destroy"] = [&](Recorder&) {
+        for (const engine::Object* o : engine.scene().objects()) seenFromHooks.push_back(o->name());
+        EXPECT_NE(engine.scene().find("o4"), nullptr);
+    };
+    for (int i : {2, 5}) all[static_cast<std::size_t>(i)]->destroy();
+    extras[4]->destroy();
+    extras[7]->destroy();
+    step();
+    take();
+    step();
+    EXPECT_EQ(only("update"), (Events{"r1:update", "x1:update", "r3:update", "x3:update", "r4:update", "r6:update",
+                                      "x6:update", "r7:update"}));
+    std::vector<std::string> names;
+    for (const engine::Object* o : engine.scene().objects()) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"o1", "o3", "o4", "o6", "o7"}));
+    for (const std::string& name : seenFromHooks) EXPECT_FALSE(name.empty());
+    EXPECT_EQ(engine.scene().find("child"), nullptr);
+
+    auto& late = object("late");
+    record(late, "l");
+    take();
+    step();
+    EXPECT_EQ(only("update").back(), "l:update");
+    EXPECT_EQ(engine.scene().objects().back(), &late);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Signal.h"
+
+namespace engine {
+class Button;
+class Random;
+}  // namespace engine
+
+class CylinderCheck;
+class GlobalShaderParams;
+
+// The lock scene's own end around the dial lock: when the lock opens, the
+// night tint lifts, and once the dials have closed up the praise shows with
+// "Play again", which reloads the scene with the dials set off the
+// combination. Also writes the "lock" section of the scripted-play snapshot.
+class LockGame : public engine::Component {
+public:
+    engine::Handle<CylinderCheck> Check;
+    engine::Handle<engine::Button> Again;
+    engine::Handle<GlobalShaderParams> Night;
+
+    // Dial 3 on face 3, dial 4 on face 4, dial 5 on face 1.
+    static constexpr std::array<int, 3> kCombination{3, 4, 1};
+
+    // Starting faces for nine dials of `faces` faces each, drawn from
+    // `random`, the middle group never already on the combination.
+    static std::array<int, 9> StartFaces(engine::Random& random, int faces);
+
+    bool Shown() const { return _shown; }
+
+protected:
+    void onCreate() override;
+    void onUpdate() override;
+
+private:
+    void OnAgain();
+
+    bool _opened = false;
+    bool _shown = false;
+    engine::Subscription _onAgain;
+    engine::Subscription _snapshot;
+};

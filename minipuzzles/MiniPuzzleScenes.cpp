@@ -1,0 +1,353 @@
+#include "minipuzzles/MiniPuzzleScenes.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
+#include "engine/input/Selector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "minipuzzles/Cylinder.h"
+#include "minipuzzles/CylinderCheck.h"
+#include "minipuzzles/CylinderSide.h"
+#include "minipuzzles/LockGame.h"
+#include "minipuzzles/Tower.h"
+#include "minipuzzles/TowerGoals.h"
+#include "minipuzzles/Unit.h"
+#include "ui/GlobalShaderParams.h"
+#include "ui/SetLayerRecursive.h"
+#include "ui/UIBillboard.h"
+#include "ui/UICanvas.h"
+#include "ui/UIWorldSpaceOverlay.h"
+
+namespace {
+
+using engine::Color;
+using engine::MeshKind;
+using engine::Object;
+using engine::Scene;
+
+constexpr Color kInk{0.16f, 0.2f, 0.18f, 1.0f};
+constexpr Color kCard{0.98f, 0.96f, 0.9f, 0.94f};
+constexpr Color kGreenButton{0.3f, 0.66f, 0.34f, 1.0f};
+constexpr Color kGreyButton{0.45f, 0.5f, 0.52f, 1.0f};
+constexpr Color kPraise{1.0f, 0.85f, 0.2f, 1.0f};
+
+std::shared_ptr<engine::Material> Mat(const char* name, Color color) {
+    return std::make_shared<engine::Material>(name, color);
+}
+
+engine::MeshRenderer& Mesh(Scene& scene, Object* parent, const std::string& name, MeshKind kind, glm::vec3 position,
+                           glm::vec3 scale, std::shared_ptr<engine::Material> material) {
+    Object& o = scene.createObject(name, parent);
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(scale);
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMesh(kind);
+    r.setSharedMaterial(std::move(material));
+    return r;
+}
+
+// Interface elements in canvas units: `center` is measured from the parent's
+// top-left corner, y down.
+struct Ui {
+    Scene& scene;
+
+    Object& Element(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size) {
+        Object& o = scene.createObject(name, &parent);
+        auto& r = o.addComponent<engine::RectTransform>();
+        r.setAnchor({0.0f, 0.0f});
+        r.setPivot({0.5f, 0.5f});
+        r.setAnchoredPosition(center);
+        r.setSizeDelta(size);
+        return o;
+    }
+    engine::CanvasGroup& Panel(const std::string& name, Object& parent) {
+        Object& o = scene.createObject(name, &parent);
+        auto& r = o.addComponent<engine::RectTransform>();
+        r.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        r.setSizeDelta({0.0f, 0.0f});
+        return o.addComponent<engine::CanvasGroup>();
+    }
+    engine::Text& Label(const std::string& name, Object& parent, const std::string& text, float size, glm::vec2 center,
+                        glm::vec2 box, Color color = kInk) {
+        auto& t = Element(name, parent, center, box).addComponent<engine::Text>();
+        t.setText(text);
+        t.setFontSize(size);
+        t.setColor(color);
+        return t;
+    }
+    engine::Image& Box(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size, Color color,
+                       const char* sprite = "") {
+        auto& image = Element(name, parent, center, size).addComponent<engine::Image>();
+        image.setColor(color);
+        image.setSprite(sprite);
+        return image;
+    }
+    engine::Button& MakeButton(const std::string& name, Object& parent, const std::string& text, glm::vec2 center,
+                               glm::vec2 size, Color color) {
+        Object& o = Box(name, parent, center, size, color, "round").object();
+        auto& button = o.addComponent<engine::Button>();
+        Label(name + "Label", o, text, 36.0f, size * 0.5f, size, {1, 1, 1, 1});
+        return button;
+    }
+};
+
+// The screen canvas both puzzles share: a title card, a hint, and the praise
+// pop-up (the crop scene's, through UICanvas).
+Object& ScreenCanvas(Scene& scene, const std::string& title, const std::string& hint) {
+    Ui ui{scene};
+    Object& root = scene.createObject("Canvas");
+    root.addComponent<engine::Canvas>();
+    auto& canvas = root.addComponent<UICanvas>();
+    ui.Box("Card", root, {360.0f, 110.0f}, {640.0f, 150.0f}, kCard, "round");
+    ui.Label("Title", root, title, 52.0f, {360.0f, 80.0f}, {600.0f, 64.0f});
+    ui.Label("Hint", root, hint, 28.0f, {360.0f, 145.0f}, {620.0f, 40.0f});
+    engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
+    ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, kPraise).setShadow(true);
+    canvas.Amazing = &amazing;
+    return root;
+}
+
+void MainCamera(Scene& scene, glm::vec3 position, glm::vec3 lookAt, float fieldOfView) {
+    Object& o = scene.createObject("Main Camera");
+    o.setTag("MainCamera");
+    o.transform().setPosition(position);
+    o.transform().lookAt(lookAt);
+    o.addComponent<engine::Camera>().setFieldOfView(fieldOfView);
+}
+
+// ------------------------------------------------------------ towers
+
+struct SourceKind {
+    const char* name;
+    Color color;
+};
+constexpr std::array<SourceKind, 5> kSources{{
+    {"Red", {1, 0, 0, 1}},
+    {"Yellow", {1, 1, 0, 1}},
+    {"Blue", {0, 0, 1, 1}},
+    {"White", {1, 1, 1, 1}},
+    {"Black", {0, 0, 0, 1}},
+}};
+
+constexpr float kRowGap = 3.0f;
+constexpr float kTargetX = -2.1f;
+constexpr float kFirstSourceX = -0.75f;
+constexpr float kSourceGap = 0.88f;
+
+// The target's panel: goal swatch, closeness bar, mix swatch and percentage,
+// standing over the tower, turned to the camera and drawn over the scene.
+void TowerPanel(Scene& scene, Object& tower, Tower& t) {
+    Ui ui{scene};
+    Object& panel = scene.createObject("Panel", &tower);
+    panel.setLayer(engine::Layers::UI);
+    panel.transform().setLocalPosition({0.0f, 1.45f, 0.0f});
+    panel.transform().setLocalScale(glm::vec3(0.01f));
+    panel.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    panel.addComponent<engine::RectTransform>().setSizeDelta({160.0f, 100.0f});
+    auto& group = panel.addComponent<engine::CanvasGroup>();
+    panel.addComponent<UIBillboard>();
+    panel.addComponent<UIWorldSpaceOverlay>();
+    panel.addComponent<SetLayerRecursive>();
+    ui.Box("Back", panel, {80.0f, 50.0f}, {160.0f, 100.0f}, kCard, "round");
+    t.TargetColor = &ui.Box("Goal", panel, {27.0f, 34.0f}, {38.0f, 38.0f}, {1, 1, 1, 1}, "circle");
+    ui.Label("GoalLabel", panel, "goal", 15.0f, {27.0f, 65.0f}, {50.0f, 18.0f});
+    t.Progress = &ui.Label("Progress", panel, "0%", 30.0f, {80.0f, 36.0f}, {70.0f, 40.0f});
+    t.ResultColor = &ui.Box("Mix", panel, {133.0f, 34.0f}, {38.0f, 38.0f}, {1, 1, 1, 0}, "circle");
+    ui.Label("MixLabel", panel, "mix", 15.0f, {133.0f, 65.0f}, {50.0f, 18.0f});
+    ui.Box("Bar", panel, {80.0f, 86.0f}, {140.0f, 12.0f}, {0.8f, 0.78f, 0.72f, 1}, "round");
+    engine::Image& fill = ui.Box("Mask", panel, {80.0f, 86.0f}, {140.0f, 12.0f}, kGreenButton, "round");
+    fill.setType(engine::Image::Type::Filled);
+    fill.setFillMethod(engine::Image::FillMethod::Horizontal);
+    t.Mask = &fill;
+    t.Canvas = &group;
+}
+
+Tower& TowerAt(Scene& scene, Object& parent, const std::string& name, glm::vec3 at, bool player, Color color) {
+    const float height = player ? 0.6f : 1.3f;
+    const float width = player ? 0.62f : 0.9f;
+    Object& o = scene.createObject(name, &parent);
+    o.transform().setLocalPosition({at.x, height * 0.5f, at.z});
+    o.transform().setLocalScale({width, height, width});
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.setMesh(MeshKind::Cylinder);
+    r.setSharedMaterial(Mat("Tower", {1, 1, 1, 1}));
+    o.addComponent<engine::BoxCollider>().setSize({1.0f, 1.0f, 1.0f});
+    auto& t = o.addComponent<Tower>();
+    t.Player = player;
+    t.Color = color;
+    return t;
+}
+
+}  // namespace
+
+void RegisterMiniPuzzleAssets(engine::Resources& resources) {
+    resources.addTemplate("Unit", [](Scene& scene) -> Object& {
+        Object& root = scene.createObject("Unit");
+        // The piece rides above the straight line between the towers' centres,
+        // so it clears the towers it passes and lands on its target's top.
+        Mesh(scene, &root, "Piece", MeshKind::Sphere, {0.0f, 0.75f, 0.0f}, glm::vec3(0.32f), Mat("Unit", {1, 1, 1, 1}));
+        root.addComponent<Unit>();
+        return root;
+    });
+}
+
+void BuildTowersScene(Scene& scene) {
+    RegisterMiniPuzzleAssets(scene.engine().resources());
+    scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
+    MainCamera(scene, {0.15f, 14.0f, -6.0f}, {0.15f, 0.4f, 0.3f}, 50.0f);
+    Mesh(scene, nullptr, "Table", MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {8.4f, 1.0f, 10.0f}, Mat("Table", {0.86f, 0.8f, 0.68f, 1}));
+
+    Object& root = scene.createObject("Towers");
+    auto& goals = root.addComponent<TowerGoals>();
+    std::vector<Color> sourceColors;
+    for (const SourceKind& k : kSources) sourceColors.push_back(k.color);
+    const auto& dealt = TowerGoals::CurrentGoals(scene.engine().random(), sourceColors, 3);
+    for (int row = 0; row < 3; ++row) {
+        const float z = kRowGap * float(1 - row);
+        const std::string n = std::to_string(row + 1);
+        Tower& target = TowerAt(scene, root, "Target" + n, {kTargetX, 0, z}, false, dealt[std::size_t(row)].color);
+        TowerPanel(scene, target.object(), target);
+        goals.Targets.emplace_back(&target);
+        for (std::size_t k = 0; k < kSources.size(); ++k) {
+            const glm::vec3 at{kFirstSourceX + kSourceGap * float(k), 0.0f, z};
+            Tower& source = TowerAt(scene, root, std::string(kSources[k].name) + n, at, true, kSources[k].color);
+            source.Target = &target;
+            goals.Sources.emplace_back(&source);
+        }
+    }
+
+    Ui ui{scene};
+    Object& canvas = ScreenCanvas(scene, "MIX THE COLOURS", "Tap a colour: it flies to the tower of its row");
+    goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
+    goals.Next = &ui.MakeButton("Next", canvas, "Next", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreenButton);
+}
+
+// ------------------------------------------------------------ lock
+
+namespace {
+
+constexpr int kFaces = 6;
+constexpr float kFaceAngle = 360.0f / float(kFaces);
+constexpr float kApothem = 0.62f;  // centre of a dial to the middle of a face
+
+struct FaceLook {
+    const char* label;
+    Color color;
+    const char* sprite;
+};
+constexpr std::array<FaceLook, kFaces> kFaceLooks{{
+    {"SUN", {0.96f, 0.72f, 0.12f, 1}, "circle"},
+    {"MOON", {0.45f, 0.6f, 0.9f, 1}, "circle"},
+    {"STAR", {0.93f, 0.45f, 0.2f, 1}, "round"},
+    {"LEAF", {0.3f, 0.66f, 0.3f, 1}, "round"},
+    {"DROP", {0.2f, 0.5f, 0.85f, 1}, "circle"},
+    {"BELL", {0.85f, 0.28f, 0.3f, 1}, "round"},
+}};
+
+// One face: a plate at its angle round the dial's axis (x), with a small
+// world-space canvas on its outside carrying the icon and the label.
+void Face(Scene& scene, Object& dial, int index, const std::shared_ptr<engine::Material>& plate) {
+    Ui ui{scene};
+    Object& face = scene.createObject("Face" + std::to_string(index), &dial);
+    face.transform().setLocalEulerAngles({kFaceAngle * float(index), 0.0f, 0.0f});
+    Mesh(scene, &face, "Plate", MeshKind::Box, {0.0f, 0.0f, -kApothem}, {0.94f, 0.7f, 0.06f}, plate);
+    Object& canvasObject = scene.createObject("Canvas", &face);
+    canvasObject.transform().setLocalPosition({0.0f, 0.0f, -kApothem - 0.035f});
+    canvasObject.transform().setLocalScale(glm::vec3(0.01f));
+    canvasObject.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    canvasObject.addComponent<engine::RectTransform>().setSizeDelta({90.0f, 70.0f});
+    const FaceLook& look = kFaceLooks[std::size_t(index)];
+    ui.Box("Icon", canvasObject, {45.0f, 22.0f}, {30.0f, 30.0f}, look.color, look.sprite);
+    ui.Label("Label", canvasObject, look.label, 22.0f, {45.0f, 54.0f}, {90.0f, 26.0f});
+    face.addComponent<CylinderSide>();
+}
+
+Cylinder& Dial(Scene& scene, Object& lock, int index, int startFace, const std::shared_ptr<engine::Material>& plate,
+               const std::shared_ptr<engine::Material>& core) {
+    Object& o = scene.createObject("Dial" + std::to_string(index), &lock);
+    o.transform().setLocalPosition({float(index - 4), 0.0f, 0.0f});
+    // Face k is turned +k steps round the axis; turning the dial back by as
+    // many steps brings it to the front.
+    o.transform().setLocalEulerAngles({-kFaceAngle * float(startFace), 0.0f, 0.0f});
+    o.addComponent<engine::BoxCollider>().setSize({0.96f, 1.3f, 1.3f});
+    Mesh(scene, &o, "Core", MeshKind::Cylinder, {0, 0, 0}, {1.15f, 0.9f, 1.15f}, core)
+        .object()
+        .transform()
+        .setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    auto& dial = o.addComponent<Cylinder>();
+    dial.Selected = startFace;
+    dial.Sides = kFaces;
+    dial.Angle = kFaceAngle;
+    for (int k = 0; k < kFaces; ++k) {
+        Face(scene, o, k, plate);
+        dial.CylinderSides.emplace_back(o.transform().children().back()->object().getComponent<CylinderSide>());
+    }
+    return dial;
+}
+
+}  // namespace
+
+void BuildLockScene(Scene& scene) {
+    scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
+    MainCamera(scene, {0.0f, 1.4f, -16.5f}, {0.0f, 0.5f, 0.0f}, 56.0f);
+    auto iron = Mat("Iron", {0.42f, 0.44f, 0.48f, 1});
+    auto steel = Mat("Steel", {0.7f, 0.72f, 0.76f, 1});
+    Mesh(scene, nullptr, "Backplate", MeshKind::RoundedBox, {0.0f, 0.0f, 0.75f}, {9.6f, 1.7f, 0.3f}, iron);
+    // The shackle: two posts and the bow over them.
+    Mesh(scene, nullptr, "PostLeft", MeshKind::Cylinder, {-2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
+    Mesh(scene, nullptr, "PostRight", MeshKind::Cylinder, {2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
+    Mesh(scene, nullptr, "Bow", MeshKind::Cylinder, {0.0f, 2.6f, 0.75f}, {0.4f, 5.6f, 0.4f}, steel)
+        .object()
+        .transform()
+        .setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+
+    Object& lock = scene.createObject("Lock");
+    auto& check = lock.addComponent<CylinderCheck>();
+    const std::array<int, 9> start = LockGame::StartFaces(scene.engine().random(), kFaces);
+    auto outerPlate = Mat("Plate", {0.93f, 0.9f, 0.84f, 1});
+    auto middlePlate = Mat("GoldPlate", {0.98f, 0.85f, 0.45f, 1});
+    auto outerCore = Mat("Core", {0.55f, 0.4f, 0.26f, 1});
+    auto middleCore = Mat("GoldCore", {0.78f, 0.58f, 0.2f, 1});
+    for (int i = 0; i < 9; ++i) {
+        const bool middle = i >= 3 && i <= 5;
+        check.Cylinders.emplace_back(&Dial(scene, lock, i, start[std::size_t(i)], middle ? middlePlate : outerPlate,
+                                           middle ? middleCore : outerCore));
+    }
+
+    // Night while the lock is shut; the light comes up when it opens.
+    Object& night = scene.createObject("Night");
+    auto& tint = night.addComponent<GlobalShaderParams>();
+    ShaderParam moon;
+    moon.dataType = ShaderParam::DataType::Color;
+    moon.propertyName = "_GlobalTint";
+    moon.colorValue = {0.55f, 0.62f, 1.0f, 0.7f};
+    tint.shaderParams.push_back(moon);
+
+    Ui ui{scene};
+    const auto name = [](int face) { return std::string(kFaceLooks[std::size_t(face)].label); };
+    Object& canvas = ScreenCanvas(scene, "THE DIAL LOCK",
+                                  "Gold dials: " + name(LockGame::kCombination[0]) + " - " +
+                                      name(LockGame::kCombination[1]) + " - " + name(LockGame::kCombination[2]));
+    auto& game = lock.addComponent<LockGame>();
+    game.Check = &check;
+    game.Night = &tint;
+    game.Again = &ui.MakeButton("PlayAgain", canvas, "Play again", {360.0f, 1000.0f}, {320.0f, 100.0f}, kGreenButton);
+}
+
+void RegisterMiniPuzzleScenes(engine::Engine& engine) {
+    engine.registerScene(kTowersScene, BuildTowersScene);
+    engine.registerScene(kLockScene, BuildLockScene);
+}

@@ -1,0 +1,200 @@
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MiniPuzzleFixture.h"
+#include "engine/scene/Random.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "minipuzzles/Tower.h"
+#include "minipuzzles/Unit.h"
+
+namespace {
+
+using engine::Color;
+
+// A bare target tower with its display, built as a scene builds one.
+struct BareTarget {
+    Tower* tower = nullptr;
+    engine::Image* mask = nullptr;
+    engine::Text* progress = nullptr;
+    engine::Image* result = nullptr;
+};
+
+class TowerTest : public MiniPuzzleTest {
+protected:
+    BareTarget target(const Color& goal) {
+        BareTarget t;
+        engine::Engine::ConstructionScope scope(engine);
+        engine::Object& o = engine.scene().createObject("Target");
+        t.mask = &engine.scene().createObject("Mask", &o).addComponent<engine::Image>();
+        t.progress = &engine.scene().createObject("Progress", &o).addComponent<engine::Text>();
+        t.result = &engine.scene().createObject("Mix", &o).addComponent<engine::Image>();
+        t.tower = &o.addComponent<Tower>();
+        t.tower->Color = goal;
+        t.tower->Mask = t.mask;
+        t.tower->Progress = t.progress;
+        t.tower->ResultColor = t.result;
+        return t;
+    }
+    std::vector<Tower*> towers() { return engine.scene().findComponents<Tower>(); }
+    Tower& named(const std::string& name) {
+        for (Tower* t : towers()) {
+            if (t->object().name() == name) return *t;
+        }
+        throw std::logic_error("no tower " + name);
+    }
+    int unitsInFlight() { return int(engine.scene().findComponents<Unit>().size()); }
+};
+
+TEST_F(TowerTest, ClosenessShownForMixes) {
+    struct Case {
+        const char* name;
+        Color goal;
+        std::vector<Color> received;
+        const char* shown;
+        float fill;
+        Color result;
+    };
+    const std::vector<Case> cases = {
+        {"nothing yet", {1, 0, 1, 1}, {}, "0%", 0.0f, {0, 0, 0, 0}},
+        {"its own goal once", {0.3f, 0.6f, 0.2f, 1}, {{0.3f, 0.6f, 0.2f, 1}}, "100%", 1.0f, {0.3f, 0.6f, 0.2f, 1}},
+        {"red into magenta", {1, 0, 1, 1}, {{1, 0, 0, 1}}, "42%", 0.42265f, {1, 0, 0, 1}},
+        {"red and blue into purple", {0.5f, 0, 0.5f, 1}, {{1, 0, 0, 1}, {0, 0, 1, 1}}, "100%", 1.0f, {0.5f, 0, 0.5f, 1}},
+        {"black into white", {1, 1, 1, 1}, {{0, 0, 0, 1}}, "0%", 0.0f, {0, 0, 0, 1}},
+        {"alpha is averaged but ignored", {0.2f, 0.4f, 0.6f, 1}, {{0.2f, 0.4f, 0.6f, 0.0f}, {0.2f, 0.4f, 0.6f, 0.5f}}, "100%", 1.0f,
+         {0.2f, 0.4f, 0.6f, 0.25f}},
+        {"three units, mean of all", {1, 0.5f, 0, 1}, {{1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0.5f, 0, 1}}, "100%", 1.0f, {1, 0.5f, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareTarget t = target(c.goal);
+        for (const Color& color : c.received) t.tower->AddColor(color);
+        EXPECT_EQ(t.progress->text(), c.shown);
+        EXPECT_NEAR(t.mask->fillAmount(), c.fill, 1e-4f);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(t.tower->Result[i], c.result[i], 1e-5f) << i;
+        if (!c.received.empty()) EXPECT_EQ(t.result->color(), t.tower->Result);
+        t.tower->object().destroy();
+        engine.step(0.0f);
+    }
+}
+
+TEST_F(TowerTest, UnitsInFlightLandInOrderAndTargetsIgnoreTaps) {
+    load("towers");
+    Tower& target = named("Target1");
+    Tower& red = named("Red1");
+    Tower& blue = named("Blue1");
+    Tower& white = named("White1");
+    EXPECT_FALSE(target.Player);
+    EXPECT_EQ(red.Target.get(), &target);
+
+    tapAt(target.transform().position());  // not a source: its selectable is off
+    EXPECT_EQ(unitsInFlight(), 0);
+
+    tapAt(red.transform().position());
+    run(0.2f);
+    tapAt(blue.transform().position());
+    run(0.2f);
+    tapAt(white.transform().position());
+    tapAt(red.transform().position());  // a second unit from the same tower, close behind
+    EXPECT_EQ(unitsInFlight(), 4);
+    EXPECT_EQ(state()["towers"]["unitsInFlight"], 4);
+    EXPECT_TRUE(target.Colors().empty());
+
+    run(0.5f);  // the first has landed
+    ASSERT_EQ(target.Colors().size(), 1u);
+    EXPECT_EQ(unitsInFlight(), 3);
+    run(1.0f);
+    ASSERT_EQ(target.Colors().size(), 4u);
+    EXPECT_EQ(unitsInFlight(), 0);
+    const std::vector<Color> expected = {red.Color, blue.Color, white.Color, red.Color};
+    EXPECT_EQ(target.Colors(), expected);
+    // The other rows' targets got nothing.
+    EXPECT_TRUE(named("Target2").Colors().empty());
+    EXPECT_TRUE(named("Target3").Colors().empty());
+}
+
+TEST_F(TowerTest, DealtGoalsAreMixesOfTheSourcesAndDiffer) {
+    const std::vector<Color> sources = {{1, 0, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+    for (std::uint64_t seed : {1u, 2u, 3u, 17u, 99u}) {
+        SCOPED_TRACE(seed);
+        engine::Random random(seed);
+        const auto goals = TowerGoals::Deal(random, sources, 3);
+        ASSERT_EQ(goals.size(), 3u);
+        for (const auto& goal : goals) {
+            ASSERT_GE(goal.recipe.size(), 2u);
+            ASSERT_LE(goal.recipe.size(), 4u);
+            Color mix{0.0f};
+            for (int i : goal.recipe) mix += sources[std::size_t(i)];
+            mix /= float(goal.recipe.size());
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(goal.color[c], mix[c], 1e-6f);
+            for (const Color& s : sources) EXPECT_GE(Tower::GetPercentage(s, goal.color), 0.05f);
+        }
+        EXPECT_GE(Tower::GetPercentage(goals[0].color, goals[1].color), 0.05f);
+        EXPECT_GE(Tower::GetPercentage(goals[1].color, goals[2].color), 0.05f);
+        EXPECT_GE(Tower::GetPercentage(goals[0].color, goals[2].color), 0.05f);
+        // The same seed deals the same goals.
+        engine::Random again(seed);
+        EXPECT_EQ(TowerGoals::Deal(again, sources, 3)[2].color, goals[2].color);
+    }
+}
+
+// Scripted play: taps at the snapshot's screen points, following each goal's
+// recipe, until every tower shows 100 %; then Next deals new goals and Reset
+// brings back the same ones.
+TEST_F(TowerTest, ScriptedPlayMixesEveryGoalThenNextDealsNewOnes) {
+    load("towers");
+    const auto goals = TowerGoals::CurrentGoals(engine.random(), {}, 3);
+    ASSERT_EQ(goals.size(), 3u);
+    const char* const kNames[] = {"Red", "Yellow", "Blue", "White", "Black"};
+
+    nlohmann::json s = state();
+    EXPECT_EQ(s["scene"], "towers");
+    ASSERT_EQ(s["towers"]["towers"].size(), 18u);
+    auto entry = [&](const std::string& name) {
+        for (const auto& t : s["towers"]["towers"]) {
+            if (t["name"] == name) return t;
+        }
+        ADD_FAILURE() << name;
+        return nlohmann::json();
+    };
+    EXPECT_EQ(entry("Target1")["progress"], "0%");
+    EXPECT_EQ(entry("Target1")["player"], false);
+    EXPECT_EQ(entry("Red2")["color"], nlohmann::json::array({1.0, 0.0, 0.0, 1.0}));
+    EXPECT_FALSE(command("press Next")["ok"].get<bool>());  // not before the goals are met
+
+    for (int row = 0; row < 3; ++row) {
+        for (int source : goals[std::size_t(row)].recipe) {
+            scriptedTap(entry(std::string(kNames[source]) + std::to_string(row + 1)));
+        }
+    }
+    EXPECT_GT(state()["towers"]["unitsInFlight"].get<int>(), 0);
+    command("step 1.2");
+    s = state();
+    EXPECT_EQ(s["towers"]["unitsInFlight"], 0);
+    for (int row = 0; row < 3; ++row) {
+        const auto t = entry("Target" + std::to_string(row + 1));
+        EXPECT_EQ(t["progress"], "100%") << row;
+        EXPECT_EQ(t["result"], t["color"]) << row;
+    }
+    EXPECT_TRUE(s["towers"]["solved"].get<bool>());
+    EXPECT_TRUE(std::find(s["canvas"]["shown"].begin(), s["canvas"]["shown"].end(), "Amazing") != s["canvas"]["shown"].end());
+
+    ASSERT_TRUE(command("press Next")["ok"].get<bool>());
+    command("step 0.1");
+    s = state();
+    EXPECT_EQ(s["scene"], "towers");
+    EXPECT_FALSE(s["towers"]["solved"].get<bool>());
+    const auto next = TowerGoals::CurrentGoals(engine.random(), {}, 3);
+    EXPECT_NE(next[0].color, goals[0].color);
+    for (const auto& t : s["towers"]["towers"]) {
+        if (!t["player"].get<bool>()) EXPECT_EQ(t["progress"], "0%");
+    }
+
+    ASSERT_TRUE(command("press Reset")["ok"].get<bool>());
+    command("step 0.1");
+    EXPECT_EQ(TowerGoals::CurrentGoals(engine.random(), {}, 3)[0].color, next[0].color);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include <cmath>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "frontends/PlayFixture.h"
+#include "physics/PainterScript.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The prototype scenes played through scripted play, as a player would: the
+// stick command, fingers and buttons, under a fixed seed.
+class PhysicsPlay : public testsupport::PlayTest {
+protected:
+    PhysicsPlay() { engine::Input::reset(); }
+    ~PhysicsPlay() override {
+        engine::Input::reset();
+        PainterScript::Instance = nullptr;
+    }
+
+    void open(const std::string& scene, std::uint64_t seed = 3) {
+        automation.reset();
+        session.reset();
+        resetGameState();
+        SessionOptions o;
+        o.inMemory = true;
+        o.seed = seed;
+        o.scene = scene;
+        session = std::make_unique<GameSession>(o);
+        session->boot();
+        automation = std::make_unique<Automation>(session->engine());
+        run("step 0.5");
+    }
+    void hop(const char* direction) {
+        EXPECT_TRUE(run(std::string("stick ") + direction)["ok"]);
+        run("step 0.05");
+        run("stick release");
+        run("step 1.2");
+    }
+    json physics() { return state()["physics"]; }
+    static double rounded(const json& v, double unit = 0.01) { return std::round(v.get<double>() / unit) * unit; }
+    // The score of the last level end reported to analytics.
+    int lastScore() {
+        const auto events = progression();
+        return events.empty() ? -1 : events.back().value("score", -1);
+    }
+};
+
+TEST_F(PhysicsPlay, BallClimbsTheStairsWithDiagonalsToTheGoal) {
+    open("ball");
+    EXPECT_EQ(state()["canvas"]["active"], "Menu");
+    for (const char* d : {"-1 1", "1 1", "-1 1", "1 1"}) hop(d);
+    run("step 1");
+    const json s = state();
+    EXPECT_EQ(s["flags"], json({{"started", true}, {"finished", true}, {"success", true}}));
+    EXPECT_EQ(s["canvas"]["active"], "End");
+    EXPECT_EQ(s["physics"]["player"]["position"], json::array({2.0, 4.4, 2.0}));
+    // Golden: four hops of 1.25 s, the goal reached as the last move ends.
+    EXPECT_EQ(lastScore(), 5);
+}
+
+TEST_F(PhysicsPlay, JumperRunsToTheFinishAndScoresItsSecondsRoundedUp) {
+    open("jumper");
+    run("stick 0 1");
+    run("step 2");
+    bool liftRan = false;  // the button on the path was stepped on
+    const json early = physics();
+    for (const json& a : early["actors"]) liftRan |= a["name"] == "Lift" && a["activated"].get<bool>();
+    EXPECT_TRUE(liftRan);
+    json s;
+    for (int i = 0; i < 40 && !(s = state())["flags"]["finished"].get<bool>(); ++i) run("step 0.25");
+    ASSERT_TRUE(s["flags"]["finished"].get<bool>());
+    EXPECT_TRUE(s["flags"]["success"].get<bool>());
+    const double seconds = s["canvas"]["seconds"].get<double>();
+    EXPECT_EQ(lastScore(), int(std::ceil(seconds)));
+    EXPECT_EQ(s["physics"]["coins"], 0);  // all three on the way
+    EXPECT_EQ(lastScore(), 7);  // golden under seed 3
+    run("stick release");
+    run("step 1");  // the end panel fades in
+    EXPECT_TRUE(run("press Retry")["ok"]);
+    run("step 0.1");
+    EXPECT_EQ(state()["flags"]["finished"], false);
+}
+
+TEST_F(PhysicsPlay, JumperRunningOffTheSideFailsOnce) {
+    open("jumper");
+    run("stick 1 0");
+    run("step 5");
+    const json s = state();
+    EXPECT_EQ(s["flags"], json({{"started", true}, {"finished", true}, {"success", false}}));
+    EXPECT_EQ(s["canvas"]["active"], "End");
+    run("step 3");
+    int fails = 0;
+    for (const json& e : progression()) fails += e.value("status", "") == "fail";
+    EXPECT_EQ(fails, 1);
+}
+
+TEST_F(PhysicsPlay, RiverCarriesTheBoatToTheQuayButtonThatStartsTheShip) {
+    open("boats");
+    run("step 16");
+    const json p = physics();
+    ASSERT_EQ(p["boats"].size(), 4u);
+    EXPECT_EQ(p["boats"][0]["name"], "Boat");
+    EXPECT_TRUE(p["boats"][0]["inWater"].get<bool>());
+    EXPECT_EQ(p["actors"][0], json({{"name", "Ship"}, {"kind", "ship"}, {"activated", true}}));
+    // Golden: where the ship has got to after its engines started.
+    EXPECT_GT(p["boats"][2]["position"][2].get<double>(), -2.0);
+    // Steering: the stick pushes the boat across the lake.
+    const double x = p["boats"][0]["position"][0].get<double>();
+    run("stick -1 0");
+    run("step 2");
+    EXPECT_LT(physics()["boats"][0]["position"][0].get<double>(), x - 1.0);
+}
+
+TEST_F(PhysicsPlay, DraggingThePivotSwingsTheMiddlePendulum) {
+    open("pendulum");
+    const json before = physics()["pendulums"];
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before[1]["name"], "PendulumMiddle");
+    // The pink pivot sits at the top middle of the frame; drag it to the right.
+    const json screen = run("step 0");
+    (void)screen;
+    run("down 360 466");
+    for (int x = 380; x <= 520; x += 20) {
+        run("move " + std::to_string(x) + " 466");
+        run("step 0.05");
+    }
+    run("up");
+    run("step 1");
+    const json after = physics()["pendulums"];
+    EXPECT_GT(after[1]["pivot"][0].get<double>(), 1.0);
+    EXPECT_EQ(after[0]["pivot"], before[0]["pivot"]);  // the others hang where they were
+    for (const json& p : after) {
+        const double dx = p["bob"][0].get<double>() - p["pivot"][0].get<double>();
+        const double dy = p["bob"][1].get<double>() - p["pivot"][1].get<double>();
+        EXPECT_LE(std::sqrt(dx * dx + dy * dy), p["ropeLength"].get<double>() + 1e-2) << p["name"];
+    }
+}
+
+TEST_F(PhysicsPlay, AThrowPaintsWhereTheBallLandsAndTheDecalsFade) {
+    open("paint");
+    EXPECT_EQ(physics()["decals"], 0);
+    run("down 360 900");
+    run("move 360 700");
+    run("step 0.2");
+    run("up");
+    run("step 3");
+    const int decals = physics()["decals"].get<int>();
+    EXPECT_GT(decals, 0);
+    EXPECT_EQ(decals, 6);  // golden under seed 3
+    run("step 25");
+    EXPECT_EQ(physics()["decals"], 0);
+}
+
+TEST_F(PhysicsPlay, StickCommandChecksItsArgumentsAndTheSectionReportsGravity) {
+    open("ball");
+    EXPECT_FALSE(run("stick")["ok"]);
+    EXPECT_FALSE(run("stick 2 0")["ok"]);
+    EXPECT_FALSE(run("stick 0")["ok"]);
+    EXPECT_FALSE(run("stick nan 0")["ok"]);
+    EXPECT_TRUE(run("stick 0.5 -0.5")["ok"]);
+    EXPECT_TRUE(engine::Input::direction().pressed);
+    EXPECT_TRUE(run("stick release")["ok"]);
+    EXPECT_FALSE(engine::Input::direction().pressed);
+    const json p = physics();
+    EXPECT_EQ(p["gravity"], json::array({0.0, -9.81, 0.0}));
+    EXPECT_TRUE(p.contains("player"));
+    EXPECT_EQ(p["pendulums"], json::array());
+}
+
+}  // namespace
