@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "support/CropFixture.h"
 #include "support/UiTap.h"
+#include "ui/ModesScene.h"
 #include "ui/UIModes.h"
 
 namespace {
@@ -35,7 +36,12 @@ protected:
 }  // namespace
 
 TEST_F(ModesSceneTest, EveryModeHasATileAndOnlyRegisteredModesTakeClicks) {
-    openModes();
+    // Only the gardens are built here: the other modes are still to come.
+    RegisterCropScenes(engine);
+    RegisterModesScenes(engine);
+    engine.loadScene(kModesScene);
+    engine.step(kFrame);
+    ASSERT_FALSE(FindGameMode("physics")->Available(engine));
     for (const GameMode& mode : GameModes()) {
         SCOPED_TRACE(mode.Name);
         engine::Button* tile = findButton(engine, mode.Name);
