@@ -132,7 +132,7 @@ void BuildCanvas(Scene& scene, bool endless) {
 
     // Info: a hint that fades out a few seconds into play.
     engine::CanvasGroup& info = ui.Panel("Info", frame);
-    ui.Label("Tip", info.object(), "Tap the pair to turn it", 26.0f, {360.0f, 1258.0f}, {600.0f, 34.0f}, kInk);
+    ui.Label("Tip", info.object(), "Tap the pair to turn it", 26.0f, {360.0f, 1024.0f}, {600.0f, 34.0f}, kInk);
     canvas.Info = &info;
 
     // Game: during play.
@@ -281,7 +281,7 @@ void BuildCamera(Scene& scene, Object& focus) {
     vcam.setFramingCurve({{2.8f, 2.5f}, {3.0f, 3.0f}, {3.3f, 3.2f}, {3.6f, 4.3f}});
     // The camera frames the hand area low on the screen, so the hand rests
     // in the bottom band whatever the board's size, and the board above it.
-    vcam.setScreenOffset({0.0f, -0.83f});
+    vcam.setScreenOffset({0.0f, -0.8f});
     rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.1f, -1.0f});
     // A gentle tilt with the phone; the offset is in follow-offset units (the
     // offset's length is about 3.3, so 0.4 turns the view by a few degrees).
