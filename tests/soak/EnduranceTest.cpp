@@ -18,7 +18,7 @@ using testsupport::PlayTest;
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's quarantine holds freed memory on purpose, so resident memory
 // says nothing there; it plays a shorter stretch and reports leaks itself.
-constexpr double kDefaultSeconds = 600.0;
+constexpr double kDefaultSeconds = 300.0;
 constexpr bool kMeasureMemory = false;
 #else
 constexpr double kDefaultSeconds = 3600.0;

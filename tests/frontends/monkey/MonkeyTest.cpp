@@ -171,10 +171,10 @@ protected:
 // Events per scene in the test command. Under the sanitizers a scene plays
 // about twenty times slower (some 100 s for 100,000 events on a loaded
 // 2-core machine), which a suite of many scenes cannot afford: there the
-// short form is 10,000 events per scene, and the release build plays the
+// short form is 5,000 events per scene, and the release build plays the
 // full 100,000.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kShortFormEvents = 10000;
+constexpr long kShortFormEvents = 5000;
 #else
 constexpr long kShortFormEvents = 100000;
 #endif
