@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <thread>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/scene/Log.h"
@@ -88,17 +90,26 @@ void BM_StoreWrite(benchmark::State& state) {
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(state.max_iterations));
     std::int32_t value = 0;
+    // The first write after housekeeping restarts the WAL: the one most at risk.
+    double afterMaintenance = 0.0;
+    bool justMaintained = false;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         store.setInt("Coin", ++value);
         us.push_back(microseconds(std::chrono::steady_clock::now() - start));
+        if (justMaintained) afterMaintenance = std::max(afterMaintenance, us.back());
+        justMaintained = false;
         if (maintenanceEvery > 0 && value % maintenanceEvery == 0) {
             state.PauseTiming();
             store.maintenance();
+            // What a scene load leaves for the frames after it (a checkpoint on another thread).
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            justMaintained = true;
             state.ResumeTiming();
         }
     }
     reportPercentiles(state, us);
+    if (maintenanceEvery > 0) state.counters["after_maintenance_max_us"] = afterMaintenance;
 }
 BENCHMARK(BM_StoreWrite)->Arg(0)->Arg(200)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

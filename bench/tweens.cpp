@@ -60,6 +60,36 @@ void BM_Ours_Float(benchmark::State& state) {
     reportPerTween(state, before);
 }
 
+// Typed targets: a raw float, and a float inside a component held by handle
+// (one component per tween, the worst case for the owner check).
+void BM_Ours_FloatRaw(benchmark::State& state) {
+    engine::Engine e;
+    std::vector<float> values(kTweens);
+    for (int i = 0; i < kTweens; ++i) e.tweens().to(values[i], 1.0f, kLong);
+    const std::uint64_t before = g_allocations;
+    for (auto _ : state) {
+        e.tweens().update(kFrame);
+        benchmark::DoNotOptimize(values.data());
+    }
+    reportPerTween(state, before);
+}
+
+class Level final : public engine::Component {
+public:
+    float value = 0.0f;
+};
+
+void BM_Ours_FloatComponent(benchmark::State& state) {
+    engine::Engine e;
+    for (int i = 0; i < kTweens; ++i) {
+        Level& level = e.scene().createObject("level").addComponent<Level>();
+        e.tweens().to(level, level.value, 1.0f, kLong);
+    }
+    const std::uint64_t before = g_allocations;
+    for (auto _ : state) e.tweens().update(kFrame);
+    reportPerTween(state, before);
+}
+
 void BM_Tweeny_Float(benchmark::State& state) {
     std::vector<float> values(kTweens);
     std::vector<tweeny::tween<float>> tweens;
@@ -236,6 +266,8 @@ void BM_Ours_StartAndEnd(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Ours_Float);
+BENCHMARK(BM_Ours_FloatRaw);
+BENCHMARK(BM_Ours_FloatComponent);
 BENCHMARK(BM_Tweeny_Float);
 BENCHMARK(BM_Ours_Vec3Value);
 BENCHMARK(BM_Tweeny_Vec3Value);

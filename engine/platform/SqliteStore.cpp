@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/platform/BackgroundCheckpoint.h"
 #include "engine/platform/BackgroundSync.h"
 #include "engine/scene/Log.h"
 
@@ -149,6 +150,9 @@ void SqliteStore::becomeReadOnly(const std::string& why) {
 SqliteStore::~SqliteStore() {
     if (!db_) return;
     maintenance();
+    // The last checkpoint runs here, synced like every checkpoint.
+    checkpointer_.reset();
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
     closeDatabase();
 }
@@ -223,10 +227,18 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
     // returns) and the WAL's fsync runs on a thread of its own, so no write
     // waits for the disk. Without that thread every commit syncs itself.
     walSync_ = std::make_unique<BackgroundSync>(withSuffix(file_, "-wal"));
-    if (walSync_->isOpen()) {
+    checkpointer_ = std::make_unique<BackgroundCheckpoint>(file_);
+    if (walSync_->isOpen() && checkpointer_->isOpen()) {
+        // Safe without syncs of its own: commits are synced by walSync_, and
+        // the WAL is only started over once the checkpointer has synced the
+        // database with everything it held.
+        sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    } else if (walSync_->isOpen()) {
+        checkpointer_.reset();
         sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     } else {
         walSync_.reset();
+        checkpointer_.reset();
     }
     return true;
 }
@@ -273,6 +285,7 @@ bool SqliteStore::loadAll(OpenFailure& failure) {
 }
 
 void SqliteStore::closeDatabase() {
+    checkpointer_.reset();
     walSync_.reset();  // the last syncs finish before the connection goes
     for (sqlite3_stmt** stmt : {&putInt_, &putText_, &remove_}) {
         sqlite3_finalize(*stmt);
@@ -385,11 +398,16 @@ bool SqliteStore::flush() {
     return walSync_ ? walSync_->wait() : true;
 }
 
+void SqliteStore::settle() {
+    if (checkpointer_) checkpointer_->wait();
+}
+
 void SqliteStore::maintenance() {
     if (!db_ || readOnly_) return;
     const std::vector<std::string> retry(unsaved_.begin(), unsaved_.end());
     for (const auto& key : retry) save(key);
-    checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+    if (checkpointer_) checkpointer_->request();
+    else checkpoint(SQLITE_CHECKPOINT_PASSIVE);
 }
 
 void SqliteStore::checkpoint(int mode) {

@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class BackgroundCheckpoint;
 class BackgroundSync;
 
 // The persistent key-value store, one SQLite file with one row per key in
@@ -23,12 +24,15 @@ class BackgroundSync;
 //
 // Every write is committed to the WAL before it returns, so an acknowledged
 // write survives a crash of the game. The WAL's fsync runs on a background
-// thread right after (synchronous=NORMAL plus BackgroundSync), so a write is
-// safe from a power loss a fraction of a millisecond later without the game
-// waiting for the disk; flush() waits for it. Where that thread cannot run,
-// every commit syncs itself (synchronous=FULL). Reads come from a copy loaded
-// at open. The WAL is checkpointed only in maintenance() and at close, never
-// inside a write, so no write pays for a checkpoint.
+// thread right after (BackgroundSync), so a write is safe from a power loss a
+// fraction of a millisecond later without the game waiting for the disk;
+// flush() waits for it. Checkpoints run on another background thread with a
+// connection of their own (BackgroundCheckpoint, which syncs the WAL before and
+// the database after), asked for by maintenance(); the game's connection then
+// never syncs (synchronous=OFF), not even the WAL header when a write starts
+// the WAL over after a checkpoint. Where those threads cannot run, every commit
+// syncs itself (synchronous=FULL) and maintenance() checkpoints in place. Reads
+// come from a copy loaded at open. No write pays for a checkpoint.
 //
 // Opening never fails: a file that is not a usable database is moved aside
 // ("<file>.corrupt-YYYYMMDD-HHMMSS" with its -wal/-shm) and play starts from
@@ -61,6 +65,8 @@ public:
     // Waits until every write made so far is safe from a power loss too; false
     // when the disk refused a sync since the last flush (logged as an error).
     bool flush();
+    // Waits for the checkpoint maintenance() asked for (tools and tests).
+    void settle();
 
     // False when the values live in memory only.
     bool isPersistent() const { return db_ != nullptr && !readOnly_; }
@@ -97,6 +103,7 @@ private:
     sqlite3_stmt* putText_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::unique_ptr<BackgroundSync> walSync_;
+    std::unique_ptr<BackgroundCheckpoint> checkpointer_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
     bool readOnly_ = false;

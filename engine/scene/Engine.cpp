@@ -29,12 +29,16 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    unloadScene(scene_);
-    unloadScene(persistent_);
+    unloadAll();
     removeSystem(physics_.get());
     physics_.reset();
     tweens_.reset();
     if (current_ == this) current_ = nullptr;
+}
+
+void Engine::unloadAll() {
+    if (scene_) unloadScene(scene_);
+    if (persistent_) unloadScene(persistent_);
 }
 
 Engine& Engine::current() {
@@ -310,6 +314,10 @@ void Engine::destroyNow(Object& object) {
             }
         }
     }
+    // Tweens write floats inside components without checking: end them first.
+    for (Object* o : subtree) {
+        for (auto& c : o->components_) tweens_->killTarget(*c);
+    }
     object.scene().erase(object);
 }
 
@@ -319,6 +327,7 @@ void Engine::destroyNow(Component& component) {
         component.created_ = false;
         component.onDestroy();
     }
+    tweens_->killTarget(component);
     Object& owner = component.object();
     // The gap closes with the others at the end of the frame.
     owner.scene().forgetComponent(component);

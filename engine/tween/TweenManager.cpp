@@ -135,6 +135,10 @@ TweenManager::TweenManager() : ids_(kIndexCapacity), targets_(kIndexCapacity) {
 TweenManager::~TweenManager() = default;
 
 std::uint32_t TweenManager::allocate(Kind kind, HandleId target, float duration) {
+    return allocate(kind, target, target, duration);
+}
+
+std::uint32_t TweenManager::allocate(Kind kind, HandleId target, HandleId checked, float duration) {
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -161,7 +165,7 @@ std::uint32_t TweenManager::allocate(Kind kind, HandleId target, float duration)
     Hot h;
     h.live = true;
     h.kind = kind;
-    h.target = target;
+    h.target = checked;
     h.duration = duration;
     h.slot = index;
     if (updating_) {
@@ -193,9 +197,30 @@ Tween TweenManager::valueTween(Kind kind, const glm::vec4& from, const glm::vec4
 }
 
 Tween TweenManager::fadeTo(CanvasGroup& group, float alpha, float duration) {
+    // Through setAlpha, which keeps the alpha in 0..1 whatever the ease overshoots.
     const std::uint32_t index = allocate(Kind::Fade, group.object().handleId(), duration);
     state(index).to = glm::vec4(alpha, 0.0f, 0.0f, 0.0f);
     return Tween(this, index, slots_[index].generation);
+}
+
+Tween TweenManager::floatTween(float& value, float to, float duration, HandleId target, HandleId checked,
+                               HandleId owner) {
+    const std::uint32_t index = allocate(owner.generation ? Kind::FieldFloat : Kind::Float, target, checked, duration);
+    Hot& h = state(index);
+    h.to = glm::vec4(to, 0.0f, 0.0f, 0.0f);
+    float* address = &value;
+    std::memcpy(&h.from.z, &address, sizeof address);
+    std::memcpy(&h.to.z, &owner, sizeof owner);
+    return Tween(this, index, slots_[index].generation);
+}
+
+Tween TweenManager::to(float& value, float to, float duration, Handle<Object> link) {
+    return floatTween(value, to, duration, link.id(), link.id(), {});
+}
+
+Tween TweenManager::to(Component& owner, float& field, float to, float duration) {
+    // Named by the component, which the engine kills its tweens by; nothing to check per step.
+    return floatTween(field, to, duration, owner.handleId(), {}, owner.handleId());
 }
 
 Tween TweenManager::moveTo(Transform& transform, const glm::vec3& position, float duration) {
@@ -369,6 +394,18 @@ int TweenManager::killTarget(const Object& object) {
         ++killed;
         i = next;
     }
+    for (const auto& c : object.components()) killed += killTarget(*c);
+    return killed;
+}
+
+int TweenManager::killTarget(const Component& component) {
+    int killed = 0;
+    for (std::uint32_t i = targets_.head(TweenId::of(component.handleId())); i != kNone;) {
+        const std::uint32_t next = slots_[i].targetNext;
+        killSlot(i);
+        ++killed;
+        i = next;
+    }
     return killed;
 }
 
@@ -388,7 +425,13 @@ int TweenManager::killAll() {
 
 bool TweenManager::isTweening(TweenId id) const { return id.isSet() && ids_.head(id) != kNone; }
 
-bool TweenManager::isTweeningTarget(const Object& object) const { return targets_.head(TweenId(object)) != kNone; }
+bool TweenManager::isTweeningTarget(const Object& object) const {
+    if (targets_.head(TweenId(object)) != kNone) return true;
+    for (const auto& c : object.components()) {
+        if (targets_.head(TweenId::of(c->handleId())) != kNone) return true;
+    }
+    return false;
+}
 
 // ---------------------------------------------------------------- ending
 
@@ -447,6 +490,11 @@ inline void TweenManager::applyEased(Hot& s, Object* target, float fraction, flo
             if (setter) setter(s.from + (s.to - s.from) * p);
             return;
         }
+        case Kind::Float:
+        case Kind::FieldFloat:
+            // advance() has checked the owner.
+            *floatAddress(s) = s.from.x + (s.to.x - s.from.x) * p;
+            return;
         case Kind::Move: {
             if (!target) return;
             const glm::vec3 from(s.from);
@@ -499,6 +547,8 @@ inline void TweenManager::applyEased(Hot& s, Object* target, float fraction, flo
         case Kind::Move:
         case Kind::LocalMove:
         case Kind::Fade:
+        case Kind::Float:
+        case Kind::FieldFloat:
         case Kind::Sequence: break;
     }
 }
@@ -523,7 +573,16 @@ void TweenManager::update(float dt) {
         if (!s.live) continue;
         const float t = s.time + dt;
         bool stepped = false;
-        if (s.started && s.callbacks == 0 && s.kind != Kind::Sequence && t < s.duration - kEpsilon) {
+        if ((s.kind == Kind::Float || s.kind == Kind::FieldFloat) && !s.target.generation && s.started &&
+            s.callbacks == 0 && t < s.duration - kEpsilon) {
+            // A typed float: nothing to resolve (a component's are killed
+            // before it is freed), nothing to call.
+            s.time = t;
+            float fraction = t / s.duration;
+            if (s.loopType == LoopType::Yoyo && (s.loop & 1)) fraction = 1.0f - fraction;
+            *floatAddress(s) = s.from.x + (s.to.x - s.from.x) * evaluate(s.ease, fraction);
+            stepped = true;
+        } else if (s.started && s.callbacks == 0 && s.kind != Kind::Sequence && t < s.duration - kEpsilon) {
             // The common case in bulk: no callbacks, in the middle of a loop.
             Object* target = nullptr;
             if (!s.target.generation || (target = resolveObject(s.target))) {
@@ -576,6 +635,10 @@ void TweenManager::advance(Hot& s, float dt) {
             return;
         }
     }
+    if (s.kind == Kind::FieldFloat && !Registry::resolve(floatOwner(s))) {
+        killSlot(index);
+        return;
+    }
     if (!s.started) {
         c.delay -= dt;
         if (c.delay > kEpsilon) return;
@@ -627,6 +690,10 @@ void TweenManager::advance(Hot& s, float dt) {
 }
 
 void TweenManager::start(Hot& s, Object* target) {
+    if (s.kind == Kind::Float || s.kind == Kind::FieldFloat) {
+        s.from.x = *floatAddress(s);
+        return;
+    }
     if (!target) return;
     Transform& t = target->transform();
     switch (s.kind) {
@@ -648,6 +715,8 @@ void TweenManager::start(Hot& s, Object* target) {
             if (const CanvasGroup* group = target->getComponent<CanvasGroup>()) s.from.x = group->alpha();
             break;
         case Kind::Value:
+        case Kind::Float:
+        case Kind::FieldFloat:
         case Kind::Sequence: break;
     }
 }
@@ -745,6 +814,7 @@ void TweenManager::renderChild(SequenceEntry& entry, float position) {
         target = resolveObject(c.target);
         if (!target) return;  // its object is gone: leave everything alone
     }
+    if (c.kind == Kind::FieldFloat && !Registry::resolve(floatOwner(c))) return;
     if (!c.started) {
         if (local + kEpsilon < cs.delay) return;
         c.started = true;
@@ -783,6 +853,7 @@ void TweenManager::rewindSequence(std::uint32_t index) {
         if (!c.started) continue;
         Object* target = nullptr;
         if (c.target.generation && !(target = resolveObject(c.target))) continue;
+        if (c.kind == Kind::FieldFloat && !Registry::resolve(floatOwner(c))) continue;
         apply(c, target, 0, 0.0f);
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -21,6 +22,7 @@
 namespace engine {
 
 class CanvasGroup;
+class Component;
 class Object;
 
 // Runs every tween and sequence of the engine, once per frame between the
@@ -91,6 +93,16 @@ public:
     template <class F>
     Tween value(const glm::vec4& from, const glm::vec4& to, float duration, F setter, Handle<Object> link = {});
 
+    // Typed float targets: no call per step, the value is written in place.
+    // A float the caller keeps alive while the tween runs (or until `link`,
+    // when set, is destroyed: then the tween ends without touching it).
+    Tween to(float& value, float to, float duration, Handle<Object> link = {});
+    // A float inside `owner` (one of its own members). The engine ends the
+    // component's tweens when it destroys the component, before freeing it,
+    // so a step writes without any check; they also count as tweens of the
+    // owner's object (killTarget, isTweeningTarget).
+    Tween to(Component& owner, float& field, float to, float duration);
+
     // Fades a canvas group's alpha from whatever it is when the tween starts.
     Tween fadeTo(CanvasGroup& group, float alpha, float duration);
 
@@ -98,8 +110,10 @@ public:
 
     // Kill without completion actions. Each returns how many were killed.
     int kill(TweenId id);
-    // Tweens whose target (or linked object) is `object`.
+    // Tweens whose target (or linked object) is `object`, or a component of it.
     int killTarget(const Object& object);
+    // Tweens of floats inside `component`.
+    int killTarget(const Component& component);
     int killAll();
     bool isTweening(TweenId id) const;
     bool isTweeningTarget(const Object& object) const;
@@ -119,7 +133,10 @@ private:
     enum class Kind : std::uint8_t {
         Value, Move, LocalMove, MoveAxis, LocalMoveAxis, RotateSelf, RotateWorld, RotateTo, Scale,
         Path, LocalPath, Jump, Fade, Sequence,
+        Float,       // a raw float
+        FieldFloat,  // a float inside a component held by handle
     };
+
     using Setter = std::function<void(const glm::vec4&)>;
 
     // What a step reads and writes, one cache line per tween. Running
@@ -142,6 +159,21 @@ private:
         std::uint8_t axis = 0;
     };
     static_assert(sizeof(Hot) == 64);
+
+    // Typed float tweens keep their target in lanes a float leaves unused,
+    // so a step reads nothing but its own cache line: from.zw hold the
+    // float's address, to.zw the owning component's handle id (none for a raw float).
+    static float* floatAddress(const Hot& h) {
+        float* p;
+        std::memcpy(&p, &h.from.z, sizeof p);
+        return p;
+    }
+    static HandleId floatOwner(const Hot& h) {
+        HandleId id;
+        std::memcpy(&id, &h.to.z, sizeof id);
+        return id;
+    }
+    static_assert(sizeof(float*) <= 2 * sizeof(float) && sizeof(HandleId) == 2 * sizeof(float));
 
     // The rest of a tween, by slot index; the first fields are what a kill reads.
     struct Slot {
@@ -221,7 +253,11 @@ private:
     Tween transformTween(Kind kind, Transform& transform, const glm::vec4& to, float duration);
     Tween valueTween(Kind kind, const glm::vec4& from, const glm::vec4& to, float duration, Setter setter,
                      Handle<Object> link);
+    // `target` names the tween for killTarget; `checked` is what each step
+    // resolves first (by default the same).
     std::uint32_t allocate(Kind kind, HandleId target, float duration);
+    std::uint32_t allocate(Kind kind, HandleId target, HandleId checked, float duration);
+    Tween floatTween(float& value, float to, float duration, HandleId target, HandleId checked, HandleId owner);
 
     // Handle plumbing.
     Slot* live(std::uint32_t index, std::uint32_t generation) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -315,14 +316,14 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
     std::stable_sort(blended.begin(), blended.end(),
                      [&](const MeshDraw* a, const MeshDraw* b) { return distance(a) > distance(b); });
 
-    auto levelOf = [&](const MeshDraw& m) {
-        if (!detailBudget_) return kFullDetail;
+    // The diameter on screen in pixels of a draw's bounding sphere.
+    auto pixelsOf = [&](const MeshDraw& m) {
         const float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
                                       glm::length(glm::vec3(m.model[2]))});
         const float radius = 0.866f * scale;  // the unit cube's bounding sphere
         const float depth = (viewProjection * m.model[3]).w;
-        if (depth <= radius) return kFullDetail;  // around or behind the camera
-        return meshDetailForPixels(2.0f * radius * pixelsAtUnitDepth / depth);
+        if (depth <= radius) return std::numeric_limits<float>::infinity();  // around or behind the camera
+        return 2.0f * radius * pixelsAtUnitDepth / depth;
     };
 
     // Batches: runs of draws with one mesh and one state, drawn as instances.
@@ -334,7 +335,8 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
     batches_.clear();
     std::vector<std::size_t> open(kMeshShapeCount * kMeshDetailLevels, SIZE_MAX);
     auto add = [&](const MeshDraw& m, bool blend) {
-        const int level = levelOf(m);
+        const float pixels = pixelsOf(m);
+        const int level = detailBudget_ ? meshDetailForPixels(pixels) : kFullDetail;
         const std::size_t key = static_cast<std::size_t>(m.shape) * kMeshDetailLevels + static_cast<std::size_t>(level);
         std::size_t target = SIZE_MAX;
         if (!blend && m.depthTest) {
@@ -345,7 +347,7 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
         }
         if (!blend && !m.depthTest) std::fill(open.begin(), open.end(), SIZE_MAX);
         if (target == SIZE_MAX) {
-            batches_.push_back({key, blend, m.depthTest, {}});
+            batches_.push_back({key, blend, m.depthTest, 0.0f, {}});
             target = batches_.size() - 1;
             if (!blend && m.depthTest) open[key] = target;
         }
@@ -360,10 +362,19 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
         in.flags[0] = m.unlit ? 1.0f : 0.0f;
         in.flags[1] = isFlat(m.shape) ? 1.0f : 0.0f;
         batches_[target].instances.push_back(in);
+        batches_[target].largest = std::max(batches_[target].largest, pixels);
     };
     for (const MeshDraw* m : opaque) add(*m, false);
     for (const MeshDraw* m : blended) add(*m, true);
     if (batches_.empty()) return;
+    // Between barriers, opaque batches go small to large: the ground and other
+    // big pieces come last, so the depth test throws away their hidden pixels
+    // before shading (on a software rasteriser filling pixels is most of a frame).
+    for (auto run = batches_.begin(); run != batches_.end();) {
+        auto end = std::find_if(run, batches_.end(), [](const Batch& b) { return b.blend || !b.depthTest; });
+        std::stable_sort(run, end, [](const Batch& a, const Batch& b) { return a.largest < b.largest; });
+        run = end == batches_.end() ? end : end + 1;
+    }
 
     std::vector<std::size_t> first(batches_.size());
     for (std::size_t i = 0; i < batches_.size(); ++i) {

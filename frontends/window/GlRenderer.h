@@ -89,6 +89,7 @@ private:
         std::size_t key;  // shape * kMeshDetailLevels + level
         bool blend;
         bool depthTest;
+        float largest;  // the biggest instance on screen, in pixels
         std::vector<Instance> instances;
     };
     static constexpr GLuint kInstanceFirstAttribute = 2;

@@ -59,7 +59,8 @@ TEST_F(PauseMenuTest, PauseStopsTheClockTweensAndPlayTimerAndResumeGoesOn) {
         playing();
         UICanvas& canvas = *UICanvas::_instance.get();
         float tweened = 0.0f;
-        engine.tweens().value(0.0f, 1.0f, 2.0f, [&](float v) { tweened = v; });
+        // Linked to the scene's canvas, so the tween ends with this round's scene.
+        engine.tweens().value(0.0f, 1.0f, 2.0f, [&](float v) { tweened = v; }, canvas.object().handle());
         run(0.5f);
         if (byKey) back();
         else ASSERT_TRUE(tap(engine, "Pause"));

@@ -184,10 +184,23 @@ TEST_F(StoreTest, WritesStayInTheWalUntilMaintenanceCheckpoints) {
     };
     SqliteStore store(file);
     store.maintenance();
+    store.settle();
     for (int i = 0; i < 50; ++i) store.setInt("Key" + std::to_string(i), i);
     EXPECT_EQ(checkpointedRows(), 0u);
+    // The checkpoint runs on a thread of its own; writes go on meanwhile.
     store.maintenance();
-    EXPECT_EQ(checkpointedRows(), 50u);
+    for (int i = 50; i < 60; ++i) store.setInt("Key" + std::to_string(i), i);
+    store.settle();
+    EXPECT_GE(checkpointedRows(), 50u);
+    store.maintenance();
+    store.settle();
+    EXPECT_EQ(checkpointedRows(), 60u);
+    // Later writes start the WAL over without a sync on this thread and still read back.
+    store.setInt("Key0", 100);
+    store.flush();
+    SqliteStore again(file);
+    EXPECT_EQ(again.getInt("Key0"), 100);
+    EXPECT_EQ(again.getInt("Key59"), 59);
 }
 
 TEST_F(StoreTest, BrokenFilesAreMovedAsideAndPlayStartsFromDefaults) {

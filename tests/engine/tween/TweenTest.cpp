@@ -468,3 +468,75 @@ TEST_F(TweenFixture, IdentityIndexStaysExactUnderChurn) {
     EXPECT_EQ(tweens.killAll(), remaining);
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
+
+namespace {
+
+// A component owning the float it is tweened by, like a canvas group's alpha.
+class Gauge : public Component {
+public:
+    float level = 0.0f;
+    float other = 0.0f;
+};
+
+}  // namespace
+
+// Typed float targets: read at the start, written in place each step (in the
+// bulk pass and through loops, sequences and callbacks alike), and a tween on
+// a component's float ends untouched once that component or its object goes,
+// even when others of its tweens run next to it.
+TEST_F(TweenFixture, FloatTargetsWriteInPlaceAndEndWithTheirOwner) {
+    float raw = 2.0f;
+    tweens.to(raw, 4.0f, 1.0f).setEase(Ease::Linear).setDelay(0.5f);
+    raw = 3.0f;  // the start value is read when the delay is over
+    run(0.5f);
+    EXPECT_NEAR(raw, 3.0f, kTol);
+    run(0.5f, 5);
+    EXPECT_NEAR(raw, 3.5f, kTol);
+    run(0.5f);
+    EXPECT_NEAR(raw, 4.0f, kTol);
+
+    Gauge& gauge = object.addComponent<Gauge>();
+    Object& other = engine.scene().createObject("other");
+    Gauge& spare = other.addComponent<Gauge>();
+    int updates = 0;
+    tweens.to(gauge, gauge.level, 1.0f, 1.0f).setEase(Ease::Linear);
+    tweens.to(gauge, gauge.other, 2.0f, 1.0f).setEase(Ease::Linear).setLoops(2, LoopType::Yoyo);
+    tweens.to(spare, spare.level, 1.0f, 1.0f).setEase(Ease::Linear).onUpdate([&] { ++updates; });
+    run(0.25f);
+    EXPECT_NEAR(gauge.level, 0.25f, kTol);
+    EXPECT_NEAR(gauge.other, 0.5f, kTol);
+    EXPECT_NEAR(spare.level, 0.25f, kTol);
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(tweens.isTweeningTarget(object));
+
+    // Without the component its floats are freed memory: nothing may write them.
+    gauge.destroy();
+    engine.step(0.0f);
+    run(0.25f);
+    EXPECT_NEAR(spare.level, 0.5f, kTol);
+    EXPECT_FALSE(tweens.isTweeningTarget(object));
+    EXPECT_EQ(tweens.activeCount(), 1u);
+
+    // Killed through the object it belongs to.
+    EXPECT_EQ(tweens.killTarget(other), 1);
+    run(0.25f);
+    EXPECT_NEAR(spare.level, 0.5f, kTol);
+
+    // Raw floats linked to an object end with it.
+    float linked = 0.0f;
+    Object& holder = engine.scene().createObject("holder");
+    tweens.to(linked, 1.0f, 1.0f, holder.handle()).setEase(Ease::Linear);
+    run(0.5f);
+    EXPECT_NEAR(linked, 0.5f, kTol);
+    holder.destroy();
+    engine.step(0.0f);
+    run(0.25f);
+    EXPECT_NEAR(linked, 0.5f, kTol);
+
+    // Inside a sequence, after a callback tween.
+    float first = 0.0f, second = 0.0f;
+    tweens.sequence().append(tweens.to(first, 1.0f, 0.5f).setEase(Ease::Linear)).append(tweens.to(second, 1.0f, 0.5f).setEase(Ease::Linear));
+    run(0.75f, 3);
+    EXPECT_NEAR(first, 1.0f, kTol);
+    EXPECT_NEAR(second, 0.5f, kTol);
+}
