@@ -107,9 +107,8 @@ void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec
             dot.setSprite("circle");
         }
     } else {
-        engine::Text& mark = ui.Label("Mark", face.object(), MarkGlyph(GoalColorIndex(color)), 40.0f, {38.0f, 38.0f},
-                                      {76.0f, 76.0f}, {1, 1, 1, 0.95f});
-        mark.setOutline({0.0f, 0.0f, 0.0f, 0.25f});
+        ui.Label("Mark", face.object(), MarkGlyph(GoalColorIndex(color)), 40.0f, {38.0f, 38.0f}, {76.0f, 76.0f},
+                 {1, 1, 1, 1});
     }
     Object& check = ui.Element("Check", holder, {112.0f, 12.0f}, {48.0f, 48.0f});
     ui.Box("Badge", check, {24.0f, 24.0f}, {44.0f, 44.0f}, {0.22f, 0.62f, 0.28f, 1.0f}).setSprite("circle");
