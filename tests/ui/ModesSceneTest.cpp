@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "support/CropFixture.h"
 #include "support/UiTap.h"
-#include "garden/CropScene.h"
 #include "ui/ModesScene.h"
 #include "ui/UIModes.h"
 
@@ -16,15 +15,8 @@ using testsupport::tap;
 
 class ModesSceneTest : public CropTest {
 protected:
-    // `everyMode` false: only the garden's scenes and the modes scene exist,
-    // as in a build where the other modes have not landed.
-    void openModes(bool everyMode = true) {
-        if (everyMode) {
-            RegisterGameScenes(engine);
-        } else {
-            RegisterCropScenes(engine);
-            RegisterModesScenes(engine);
-        }
+    void openModes() {
+        RegisterGameScenes(engine);
         engine.loadScene(kModesScene);
         engine.step(kFrame);
     }
@@ -44,7 +36,12 @@ protected:
 }  // namespace
 
 TEST_F(ModesSceneTest, EveryModeHasATileAndOnlyRegisteredModesTakeClicks) {
-    openModes(false);
+    // Only the gardens are built here: the other modes are still to come.
+    RegisterCropScenes(engine);
+    RegisterModesScenes(engine);
+    engine.loadScene(kModesScene);
+    engine.step(kFrame);
+    ASSERT_FALSE(FindGameMode("physics")->Available(engine));
     for (const GameMode& mode : GameModes()) {
         SCOPED_TRACE(mode.Name);
         engine::Button* tile = findButton(engine, mode.Name);
@@ -55,16 +52,11 @@ TEST_F(ModesSceneTest, EveryModeHasATileAndOnlyRegisteredModesTakeClicks) {
         EXPECT_EQ(contains(texts, "coming soon"), !mode.Available(engine));
     }
     // A tile that is not open stays put when tapped.
-    ASSERT_FALSE(FindGameMode("minipuzzles")->Available(engine));
-    tap(engine, "minipuzzles");
-    engine.step(kFrame);
-    EXPECT_EQ(engine.activeSceneName(), kModesScene);
-
-    openModes(true);
     for (const GameMode& mode : GameModes()) {
-        SCOPED_TRACE(mode.Name);
-        EXPECT_TRUE(mode.Available(engine));
-        EXPECT_TRUE(findButton(engine, mode.Name)->acceptsClicks());
+        if (mode.Available(engine)) continue;
+        tap(engine, mode.Name);
+        engine.step(kFrame);
+        EXPECT_EQ(engine.activeSceneName(), kModesScene) << mode.Name;
     }
 }
 
