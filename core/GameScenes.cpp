@@ -4,10 +4,10 @@
 #include "core/GameLoader.h"
 #include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
-#include "ui/ModesScene.h"
 #include "minipuzzles/MiniPuzzleScenes.h"
 #include "pathpuzzle/PathPuzzleScene.h"
 #include "physics/PhysicsScenes.h"
+#include "ui/ModesScene.h"
 
 void RegisterGameScenes(engine::Engine& engine) {
     engine.registerScene("start", [](engine::Scene& scene) {
