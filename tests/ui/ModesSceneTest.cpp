@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "support/CropFixture.h"
 #include "support/UiTap.h"
+#include "garden/CropScene.h"
 #include "ui/ModesScene.h"
 #include "ui/UIModes.h"
 
@@ -15,8 +16,15 @@ using testsupport::tap;
 
 class ModesSceneTest : public CropTest {
 protected:
-    void openModes() {
-        RegisterGameScenes(engine);
+    // `everyMode` false: only the garden's scenes and the modes scene exist,
+    // as in a build where the other modes have not landed.
+    void openModes(bool everyMode = true) {
+        if (everyMode) {
+            RegisterGameScenes(engine);
+        } else {
+            RegisterCropScenes(engine);
+            RegisterModesScenes(engine);
+        }
         engine.loadScene(kModesScene);
         engine.step(kFrame);
     }
@@ -36,12 +44,7 @@ protected:
 }  // namespace
 
 TEST_F(ModesSceneTest, EveryModeHasATileAndOnlyRegisteredModesTakeClicks) {
-    // Only the gardens are built here: the other modes are still to come.
-    RegisterCropScenes(engine);
-    RegisterModesScenes(engine);
-    engine.loadScene(kModesScene);
-    engine.step(kFrame);
-    ASSERT_FALSE(FindGameMode("physics")->Available(engine));
+    openModes(false);
     for (const GameMode& mode : GameModes()) {
         SCOPED_TRACE(mode.Name);
         engine::Button* tile = findButton(engine, mode.Name);
@@ -52,11 +55,16 @@ TEST_F(ModesSceneTest, EveryModeHasATileAndOnlyRegisteredModesTakeClicks) {
         EXPECT_EQ(contains(texts, "coming soon"), !mode.Available(engine));
     }
     // A tile that is not open stays put when tapped.
+    ASSERT_FALSE(FindGameMode("minipuzzles")->Available(engine));
+    tap(engine, "minipuzzles");
+    engine.step(kFrame);
+    EXPECT_EQ(engine.activeSceneName(), kModesScene);
+
+    openModes(true);
     for (const GameMode& mode : GameModes()) {
-        if (mode.Available(engine)) continue;
-        tap(engine, mode.Name);
-        engine.step(kFrame);
-        EXPECT_EQ(engine.activeSceneName(), kModesScene) << mode.Name;
+        SCOPED_TRACE(mode.Name);
+        EXPECT_TRUE(mode.Available(engine));
+        EXPECT_TRUE(findButton(engine, mode.Name)->acceptsClicks());
     }
 }
 
