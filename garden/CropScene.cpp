@@ -75,10 +75,10 @@ constexpr Color kEndCard{0.98f, 0.96f, 0.9f, 1.0f};
 constexpr Color kRim{0.3f, 0.18f, 0.05f, 1.0f};  // outline of light text over the scene
 
 UIGameScore& ScoreWidget(Ui& ui, Object& parent, const std::string& name, glm::vec2 center) {
-    Object& holder = ui.Element(name, parent, center, {600.0f, 120.0f});
+    Object& holder = ui.Element(name, parent, center, {440.0f, 120.0f});
     auto& widget = holder.addComponent<UIGameScore>();
-    widget.Label = &ui.Label("Label", holder, "Score: 0", 44.0f, {300.0f, 35.0f}, {600.0f, 60.0f}, kInk);
-    widget.Best = &ui.Label("Best", holder, "Best: 0", 32.0f, {300.0f, 90.0f}, {600.0f, 44.0f}, kInk);
+    widget.Label = &ui.Label("Label", holder, "Score: 0", 44.0f, {220.0f, 35.0f}, {440.0f, 60.0f}, kInk);
+    widget.Best = &ui.Label("Best", holder, "Best: 0", 32.0f, {220.0f, 90.0f}, {440.0f, 44.0f}, kInk);
     return widget;
 }
 
@@ -107,9 +107,9 @@ void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec
             dot.setSprite("circle");
         }
     } else {
-        engine::Text& mark = ui.Label("Mark", face.object(), MarkGlyph(GoalColorIndex(color)), 40.0f, {38.0f, 38.0f},
-                                      {76.0f, 76.0f}, {1, 1, 1, 0.95f});
-        mark.setOutline({0.0f, 0.0f, 0.0f, 0.25f});
+        // Opaque and without an outline: translucent text blends a shade apart
+        // between GL and GL ES, whose frames must match.
+        ui.Label("Mark", face.object(), MarkGlyph(GoalColorIndex(color)), 40.0f, {38.0f, 38.0f}, {76.0f, 76.0f}, {1, 1, 1, 1});
     }
     Object& check = ui.Element("Check", holder, {112.0f, 12.0f}, {48.0f, 48.0f});
     ui.Box("Badge", check, {24.0f, 24.0f}, {44.0f, 44.0f}, {0.22f, 0.62f, 0.28f, 1.0f}).setSprite("circle");
@@ -123,53 +123,59 @@ void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec
     }
 }
 
+// The goal counters' row, under the menu card and above the board's band.
+constexpr float kGoalRow = 360.0f;
+
 void BuildCanvas(Scene& scene, bool endless) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
     root.addComponent<engine::Canvas>();
     auto& canvas = root.addComponent<UICanvas>();
 
-    // Menu: before play. The card's row holds the ways out: the front door and the other garden.
-    engine::CanvasGroup& menu = ui.Panel("Menu", root);
-    ui.Box("Card", menu.object(), {360.0f, 150.0f}, {680.0f, 260.0f}, kCard);
-    ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 52.0f, {360.0f, 68.0f}, {440.0f, 64.0f}, kInk);
-    canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 36.0f, {360.0f, 128.0f}, {440.0f, 46.0f}, kInk);
+    // Every panel lays out on the reference screen, centred on any other shape.
+    Object& frame = ui.Frame("Frame", root);
+
+    // Menu: before play. The card at the top holds the title, the day and
+    // the ways out (the front door, the other garden, the settings); the
+    // board has the band between the goals and the hand to itself.
+    engine::CanvasGroup& menu = ui.Panel("Menu", frame);
+    ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard);
+    ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk);
+    canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 34.0f, {360.0f, 112.0f}, {440.0f, 44.0f}, kInk);
+    ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 28.0f, {360.0f, 156.0f}, {620.0f, 38.0f}, kInk);
     // The developer's log button only with --dev; the console is on F1 anyway.
     if (scene.engine().application().developer) {
-        canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {80.0f, 72.0f}, {90.0f, 72.0f}, kGreyButton, 30.0f);
+        canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {76.0f, 60.0f}, {90.0f, 64.0f}, kGreyButton, 30.0f);
     }
-
-    // Menu controls: the front door, the other garden and the settings.
     auto& controls = menu.object().addComponent<UIMenuControls>();
-    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {150.0f, 218.0f}, {200.0f, 80.0f}, kGreenButton);
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {145.0f, 235.0f}, {200.0f, 76.0f}, kGreenButton);
     controls.Mode = &ui.MakeButton(endless ? "Levels" : "Endless", menu.object(), endless ? "Levels" : "Endless",
-                                   {360.0f, 218.0f}, {200.0f, 80.0f}, kOrangeButton);
+                                   {360.0f, 235.0f}, {200.0f, 76.0f}, kOrangeButton);
     controls.ModeScene = endless ? kCropScene : kCropEndlessScene;
-    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {570.0f, 218.0f}, {200.0f, 80.0f}, kGreyButton);
-    ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 30.0f, {360.0f, 1070.0f}, {600.0f, 40.0f}, kInk);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {575.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
 
     // Goal display: starts in the menu, moves to the canvas when play starts.
     engine::CanvasGroup& goal = ui.Panel("Goal", menu.object());
-    GoalCounter(ui, goal.object(), GoalColor::All, {0.96f, 0.94f, 0.86f, 1}, {135.0f, 330.0f});
-    GoalCounter(ui, goal.object(), GoalColor::Blue, {0x3A / 255.0f, 0x7B / 255.0f, 0xD5 / 255.0f, 1}, {285.0f, 330.0f});
-    GoalCounter(ui, goal.object(), GoalColor::Yellow, {0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1}, {435.0f, 330.0f});
-    GoalCounter(ui, goal.object(), GoalColor::Red, {0xE0 / 255.0f, 0x48 / 255.0f, 0x3E / 255.0f, 1}, {585.0f, 330.0f});
+    GoalCounter(ui, goal.object(), GoalColor::All, {0.96f, 0.94f, 0.86f, 1}, {135.0f, kGoalRow});
+    GoalCounter(ui, goal.object(), GoalColor::Blue, {0x3A / 255.0f, 0x7B / 255.0f, 0xD5 / 255.0f, 1}, {285.0f, kGoalRow});
+    GoalCounter(ui, goal.object(), GoalColor::Yellow, {0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1}, {435.0f, kGoalRow});
+    GoalCounter(ui, goal.object(), GoalColor::Red, {0xE0 / 255.0f, 0x48 / 255.0f, 0x3E / 255.0f, 1}, {585.0f, kGoalRow});
     canvas.Goal = &goal;
 
     // Info: a hint that fades out a few seconds into play.
-    engine::CanvasGroup& info = ui.Panel("Info", root);
-    ui.Label("Tip", info.object(), "Tap the pair to turn it", 30.0f, {360.0f, 985.0f}, {600.0f, 40.0f}, kInk);
+    engine::CanvasGroup& info = ui.Panel("Info", frame);
+    ui.Label("Tip", info.object(), "Tap the pair to turn it", 26.0f, {360.0f, 1024.0f}, {600.0f, 34.0f}, kInk);
     canvas.Info = &info;
 
     // Game: during play.
-    engine::CanvasGroup& game = ui.Panel("Game", root);
+    engine::CanvasGroup& game = ui.Panel("Game", frame);
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 40.0f}, {300.0f, 40.0f}, kInk);
     engine::CanvasGroup& scores = ui.Panel("Scores", game.object());
     ScoreWidget(ui, scores.object(), "GameScore", {360.0f, 130.0f});
     canvas.Scores = &scores;
 
     // Praise pop-up.
-    engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
+    engine::CanvasGroup& amazing = ui.Panel("Amazing", frame);
     engine::Text& praise =
         ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1});
     praise.setShadow(true);
@@ -177,13 +183,13 @@ void BuildCanvas(Scene& scene, bool endless) {
     canvas.Amazing = &amazing;
 
     // A short hint over the hand (a refused bomb drop).
-    engine::CanvasGroup& hint = ui.Panel("Hint", root);
+    engine::CanvasGroup& hint = ui.Panel("Hint", frame);
     canvas.HintText = &ui.Label("HintText", hint.object(), "", 34.0f, {360.0f, 1045.0f}, {680.0f, 50.0f}, {1, 1, 1, 1});
     canvas.HintText->setOutline(kRim);
     canvas.Hint = &hint;
 
     // End: after the level.
-    engine::CanvasGroup& end = ui.Panel("End", root);
+    engine::CanvasGroup& end = ui.Panel("End", frame);
     // Opaque and tall enough to cover the board's band, so nothing of the
     // garden shows through or below it.
     ui.Box("Card", end.object(), {360.0f, 600.0f}, {690.0f, 800.0f}, kEndCard);
@@ -320,7 +326,10 @@ void BuildCamera(Scene& scene, Object& focus) {
     // The board's radii (2.8 for 3 x 3 up to 3.6 for 6 x 6 and 7 x 7) zoom as
     // they are up to 5 x 5; at 3.6 the view opens enough for a 7 x 7 board to
     // fit the portrait width.
-    vcam.setFramingCurve({{2.8f, 2.8f}, {3.0f, 3.0f}, {3.3f, 3.35f}, {3.6f, 4.75f}});
+    vcam.setFramingCurve({{2.8f, 2.5f}, {3.0f, 3.0f}, {3.3f, 3.2f}, {3.6f, 4.3f}});
+    // The camera frames the hand area low on the screen, so the hand rests
+    // in the bottom band whatever the board's size, and the board above it.
+    vcam.setScreenOffset({0.0f, -0.8f});
     rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.1f, -1.0f});
     // A gentle tilt with the phone; the offset is in follow-offset units (the
     // offset's length is about 3.3, so 0.4 turns the view by a few degrees).
@@ -340,8 +349,8 @@ void BuildCropScene(Scene& scene, bool endless) {
     scene.createObject("LogConsole").addComponent<engine::LogConsole>();
     BuildBoard(scene, endless);
     Object& board = *scene.findIncludingInactive("Garden");
-    BuildCamera(scene, *scene.findIncludingInactive("Background"));
     BuildHandArea(scene, board);
+    BuildCamera(scene, *scene.findIncludingInactive("HandArea"));
     BuildCanvas(scene, endless);
     UIPauseMenu::Add(scene, {.Style = UIPauseMenu::Kind::Pause, .OnlyDuringLevel = true});
 }

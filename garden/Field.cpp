@@ -5,6 +5,7 @@
 #include "core/CResources.h"
 #include "core/GameBase.h"
 #include "core/GameSound.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/render/ParticleSystem.h"
@@ -32,6 +33,18 @@ void Field::onCreate() {
     if (engine::Renderer* r = _renderer.get()) r->setEnabled(false);
 }
 
+void Field::onLateUpdate() { FitCollider(); }
+
+void Field::FitCollider() {
+    auto* box = dynamic_cast<engine::BoxCollider*>(_collider.get());
+    if (!box) return;
+    const float scale = transform().lossyScale().x;
+    if (scale == _fittedScale || scale <= 1e-4f) return;
+    _fittedScale = scale;
+    const glm::vec3 size = box->size();
+    box->setSize({Cell / scale, size.y, Cell / scale});
+}
+
 bool Field::Empty() const {
     const ::Crop* crop = _crop.get();
     return !crop || crop->Count < 1;
@@ -45,7 +58,11 @@ void Field::SetUnder(bool under) {
     if (_crop) return;
     _under = under;
     Tweens().kill(object());
-    Tweens().scaleTo(transform(), glm::vec3(under ? 1.1f : 0.8f), 0.6f).setId(object());
+    // The collider follows the scale as it changes, before the board's rays of this frame.
+    engine::Handle<Field> self(this);
+    Tweens().scaleTo(transform(), glm::vec3(under ? 1.1f : 0.8f), 0.6f).setId(object()).onUpdate([self] {
+        if (Field* f = self.get()) f->FitCollider();
+    });
 }
 
 void Field::SetCrop(::Crop* crop, bool fast) {

@@ -27,6 +27,12 @@ constexpr float kHintSeconds = 1.4f;  // how long a hint stays before it fades
 
 }  // namespace
 
+engine::Object& UICanvas::PanelsParent() {
+    const engine::CanvasGroup* menu = Menu.get();
+    engine::Transform* parent = menu ? menu->transform().parent() : nullptr;
+    return parent ? parent->object() : object();
+}
+
 bool UICanvas::EndlessBoard() const {
     const Garden* garden = Garden::_instance.get();
     return garden && garden->EndlessMode;
@@ -132,8 +138,10 @@ void UICanvas::Active(engine::CanvasGroup* panel) {
 void UICanvas::StartGame() {
     if (_active.get() == Game.get()) return;
     if (engine::CanvasGroup* goal = Goal.get()) {
-        if (auto* rect = goal->getComponent<engine::RectTransform>()) rect->setParentKeepingPlacement(object());
-        else goal->transform().setParent(&transform(), true);
+        // Beside the menu (in the frame the panels share), so it stays when the menu goes.
+        engine::Object& beside = PanelsParent();
+        if (auto* rect = goal->getComponent<engine::RectTransform>()) rect->setParentKeepingPlacement(beside);
+        else goal->transform().setParent(&beside.transform(), true);
     }
     Seconds = 0.0f;
     Active(Game.get());

@@ -74,6 +74,7 @@ private:
     void HideAmazing();
     void FillEndPanel(bool endless, bool success, int oldBest);
     bool EndlessBoard() const;
+    engine::Object& PanelsParent();
 
     engine::Handle<engine::Text> _amazingText;
     std::array<std::string, 13> _amazingTexts;

@@ -15,6 +15,14 @@ void UIGoalCounter::onCreate() {
     if (engine::Transform* image = transform().findChild("Image")) _image = image->object().getComponent<engine::Image>();
     if (engine::Transform* check = transform().findChild("Check")) _check = &check->object();
     if (engine::Object* check = _check.get()) check->setActive(false);
+    if (engine::Transform* image = transform().findChild("Image")) {
+        if (engine::Transform* mark = image->findChild("Mark")) _mark = &mark->object();
+    }
+}
+
+void UIGoalCounter::onUpdate() {
+    engine::Object* mark = _mark.get();
+    if (mark && mark->activeSelf() != GameOptions::Shapes()) mark->setActive(GameOptions::Shapes());
 }
 
 void UIGoalCounter::onEnable() { _onCheck = Garden::OnFinishStartCheck.subscribe([this] { OnCheck(); }); }

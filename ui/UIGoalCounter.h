@@ -31,6 +31,7 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
+    void onUpdate() override;
 
 private:
     void OnCheck();
@@ -39,6 +40,7 @@ private:
     engine::Handle<engine::Text> _text;
     engine::Handle<engine::Image> _image;
     engine::Handle<engine::Object> _check;
+    engine::Handle<engine::Object> _mark;  // the crop's mark on the swatch, shown as the crops show theirs
     int _goal = 0;
     int _lastCheck = 0;
     bool _busy = false;

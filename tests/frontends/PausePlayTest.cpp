@@ -87,7 +87,8 @@ TEST_F(PausePlayTest, RestartGivesAFreshLevelAndHomeReachesTheModes) {
 
 TEST_F(PausePlayTest, ContinueAfterAnEndlessRunKeepsTheStoredDay) {
     boot(2, 5, true);
-    const AutoPlayer::LevelResult run1 = AutoPlayer(*automation).playLevel();
+    // The simple player: an endless run of the strong one lasts minutes under the sanitizers.
+    const AutoPlayer::LevelResult run1 = AutoPlayer(*automation, AutoPlayer::Player::Simple).playLevel();
     ASSERT_TRUE(run1.finished);
     run("step 1.5");
     ASSERT_TRUE(Names(state()).count("Continue"));

@@ -73,7 +73,7 @@ TEST_F(CanvasTest, PanelsCrossFadeFromMenuToGameToTheEndOfTheOutcome) {
         EXPECT_FLOAT_EQ(alpha(c.Menu), 1.0f);
 
         GameBase::StartGame();
-        EXPECT_EQ(&c.Goal->transform().parent()->object(), &c.object()) << "the goal display leaves the menu";
+        EXPECT_EQ(c.Goal->transform().parent(), c.Menu->transform().parent()) << "the goal display leaves the menu";
         run(0.25f);
         EXPECT_GT(alpha(c.Menu), 0.0f);
         EXPECT_LT(alpha(c.Menu), 1.0f);

@@ -183,3 +183,18 @@ TEST_F(WidgetsTest, PointsLabelNeverShownStaysInvisibleAndStays) {
     ASSERT_TRUE(label);
     EXPECT_EQ(made->getComponent<UIPoints>()->Canvas->alpha(), 0.0f);
 }
+
+TEST_F(WidgetsTest, GoalCountersWearTheCropMarksWhileShapesAreOn) {
+    start(1);  // goals: blue and yellow
+    auto mark = [&](GoalColor color) -> engine::Object& {
+        return counter(color).object().transform().findChild("Image")->findChild("Mark")->object();
+    };
+    EXPECT_TRUE(mark(GoalColor::Blue).activeSelf());
+    EXPECT_EQ(mark(GoalColor::Yellow).getComponent<engine::Text>()->text(), "\u25B2") << "yellow's triangle";
+    GameOptions::Shapes(false);
+    run(kFrame);
+    EXPECT_FALSE(mark(GoalColor::Blue).activeSelf());
+    GameOptions::Shapes(true);
+    run(kFrame);
+    EXPECT_TRUE(mark(GoalColor::Blue).activeSelf());
+}
