@@ -22,6 +22,9 @@ double residentMegabytes() {
 // Scripted play, screenshots and tests draw through the offscreen driver,
 // whose swap alone lets Mesa keep every unfinished frame.
 TEST(OffscreenWindow, ResidentMemoryStaysFlatOverManyFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: resident size says nothing here";
+#endif
     auto& gl = windowtest::OffscreenGl::get();
     ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
     const glm::ivec2 size = gl.window->drawableSize();
