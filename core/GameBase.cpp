@@ -2,6 +2,7 @@
 
 #include "core/GameEvents.h"
 #include "core/GameOptions.h"
+#include "core/GameSound.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 #include "garden/Garden.h"
@@ -34,6 +35,7 @@ void GameBase::Init() {
     app.vSyncCount = 0;  // let the frame-rate target govern
     GameEvents::Init();
     GameOptions::Init();
+    GameSound::CreatePersistent(engine);
     _scenes = std::vector<std::string>(kPathPuzzleLevels.begin(), kPathPuzzleLevels.end());
 }
 

@@ -53,7 +53,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         const bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--seed" ||
                                 flag == "--data-dir" || flag == "--level" || flag == "--autoplay" ||
                                 flag == "--balance" || flag == "--seeds" || flag == "--screenshot" ||
-                                flag == "--frames" || flag == "--player";
+                                flag == "--frames" || flag == "--player" || flag == "--window";
         if (!takesValue) {
             result.error = "unknown flag " + shown(flag);
             return result;
@@ -109,6 +109,13 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         } else if (flag == "--screenshot") {
             if (value.empty()) result.error = "--screenshot needs a file name";
             o.screenshot = value;
+        } else if (flag == "--window") {
+            const auto x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(value.substr(0, x), w) || !parseNumber(value.substr(x + 1), h) ||
+                w < 1 || h < 1)
+                result.error = "--window wants a size WIDTHxHEIGHT in pixels, e.g. 360x640; got \"" + value + "\"";
+            o.windowSize = std::pair{w, h};
         } else if (flag == "--frames") {
             int frames = 0;
             if (!parseNumber(value, frames) || frames < 1)
@@ -126,6 +133,7 @@ std::string CommandLine::usage() {
            "  --fullscreen      start the window full screen (F11 toggles)\n"
            "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it)\n"
            "  --frames N        render N frames, then exit\n"
+           "  --window WxH      window size in pixels (default 720x1280, shrunk to fit the display)\n"
            "  --scene NAME      scene to start in (default: start)\n"
            "  --seconds S       game time to run, in seconds (default: 5)\n"
            "  --seed N          seed of the game's random draws\n"

@@ -24,6 +24,7 @@ struct RunOptions {
     std::string player = "strong";  // the autoplayer of --autoplay: "strong" (search) or "simple" (greedy)
     // Window mode.
     bool fullscreen = false;
+    std::optional<std::pair<int, int>> windowSize;  // --window WxH: the window's size in pixels
     std::optional<std::string> screenshot;  // PNG of the last frame
     std::optional<int> frames;              // frames to render before exiting
 };

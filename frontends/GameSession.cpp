@@ -25,7 +25,8 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
     RegisterGameScenes(engine_);
 }
 
-GameSession::~GameSession() = default;
+// The scenes go first: their last hooks may still touch the store or haptics.
+GameSession::~GameSession() { engine_.unloadAll(); }
 
 engine::KeyValueStore& GameSession::store() {
     return memoryStore_ ? static_cast<engine::KeyValueStore&>(*memoryStore_) : platform_->store();

@@ -149,6 +149,7 @@ int RunWindow(GameSession& session, const RunOptions& options) {
     frontend::WindowApp window(engine);
     frontend::WindowRunOptions w;
     w.window.fullscreen = options.fullscreen;
+    if (options.windowSize) w.window.size = {options.windowSize->first, options.windowSize->second};
     w.fixedStep = options.automation || options.screenshot.has_value();
     w.window.vsync = !w.fixedStep;
     w.frames = options.frames.value_or(options.screenshot ? 1 : 0);

@@ -7,6 +7,10 @@ void Crop::onCreate() {
     // Only active renderers take the colour: the template keeps every view
     // active until the first start hides all but the current one.
     _renderers.clear();
+    if (!Tinted.empty()) {
+        _renderers = Tinted;
+        return;
+    }
     if (engine::Object* root = Root.get()) {
         for (engine::Renderer* r : root->getComponentsInChildren<engine::Renderer>()) _renderers.emplace_back(r);
     }

@@ -20,6 +20,9 @@ public:
     int Count = 1;
     engine::Handle<engine::Object> Root;               // set in the template: the part that takes the colour
     std::vector<engine::Handle<engine::Object>> Views;  // set in the template: one view per count
+    // Set in the template: the parts that take the colour; empty means every
+    // renderer under Root (leaves and gold trim keep their own materials).
+    std::vector<engine::Handle<engine::Renderer>> Tinted;
     std::shared_ptr<engine::Material> material;
 
     const std::shared_ptr<engine::Material>& Material() const { return material; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Synthesizer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "garden/Crop.h"
 #include "garden/CropMark.h"
+#include "garden/CropSounds.h"
 #include "garden/Field.h"
 #include "ui/UIBillboard.h"
 #include "ui/UIPoints.h"
@@ -29,6 +31,8 @@ using engine::Scene;
 struct Palette {
     std::shared_ptr<engine::Material> soil = std::make_shared<engine::Material>("Soil", engine::Color(0.55f, 0.36f, 0.2f, 1));
     std::shared_ptr<engine::Material> mark = std::make_shared<engine::Material>("Mark", engine::Color(1, 1, 1, 0.95f));
+    std::shared_ptr<engine::Material> leaf = std::make_shared<engine::Material>("Leaf", engine::Color(0.2f, 0.47f, 0.18f, 1));
+    std::shared_ptr<engine::Material> gold = std::make_shared<engine::Material>("Gold", engine::Color(1.0f, 0.8f, 0.28f, 1));
 };
 
 const Palette& Shared() {
@@ -62,48 +66,111 @@ Object& BuildField(Scene& scene) {
     return root;
 }
 
-// Six growth views that differ in shape, not only in size: sprout, bush,
-// fruit, big boxy fruit, crowned fruit, golden drum.
+// A part drawn with one of the window's named shapes ("Bead", "Cone").
+engine::MeshRenderer& Shaped(Scene& scene, Object& parent, std::string name, const char* shape, glm::vec3 position,
+                             glm::vec3 scale, std::shared_ptr<engine::Material> material) {
+    auto& renderer = Part(scene, parent, std::move(name), MeshKind::Custom, position, scale, std::move(material));
+    renderer.setShapeId(shape);
+    return renderer;
+}
+
+glm::quat Tilt(float yawDegrees, float pitchDegrees) {
+    return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(0, 0, 1));
+}
+
+// Leaves fanned around the top of a body: flattened beads tipped outwards.
+void Leaves(Scene& scene, Object& view, int count, float y, float length, float tipDegrees,
+            const std::shared_ptr<engine::Material>& leaf) {
+    for (int i = 0; i < count; ++i) {
+        const float yaw = 360.0f * float(i) / float(count) + 30.0f;
+        const glm::quat turn = Tilt(yaw, tipDegrees);
+        auto& r = Shaped(scene, view, "Leaf" + std::to_string(i), "Bead", turn * glm::vec3(length * 0.45f, 0, 0) + glm::vec3(0, y, 0),
+                         {length, 0.05f, length * 0.42f}, leaf);
+        r.transform().setLocalRotation(turn);
+    }
+}
+
+// A ring of gold points on top of a body.
+void Crown(Scene& scene, Object& view, float y, float radius, const std::shared_ptr<engine::Material>& gold) {
+    Part(scene, view, "Band", MeshKind::Cylinder, {0, y, 0}, {radius * 2.0f, 0.09f, radius * 2.0f}, gold);
+    for (int i = 0; i < 4; ++i) {
+        const float a = glm::radians(90.0f * float(i) + 45.0f);
+        Shaped(scene, view, "Point" + std::to_string(i), "Cone", {radius * 0.8f * std::cos(a), y + 0.11f, radius * 0.8f * std::sin(a)},
+               {0.1f, 0.16f, 0.1f}, gold);
+    }
+}
+
+// Six growth views that differ in shape, so a stage reads without comparing
+// sizes: a seedling, a young plant, the ripe crop, a big lobed one, a crowned
+// one and a golden one. The body takes the crop's colour; leaves and gold
+// trim keep theirs. Few parts per view, all of shared meshes.
 Object& BuildCrop(Scene& scene) {
     Object& root = scene.createObject("Crop");
     Object& colored = scene.createObject("Root", &root);
-    auto material = Shared().soil;  // replaced by the colour as soon as the crop is coloured
+    auto tint = Shared().soil;  // replaced by the colour as soon as the crop is coloured
+    const auto& leaf = Shared().leaf;
+    const auto& gold = Shared().gold;
     std::vector<engine::Handle<Object>> views;
+    std::vector<engine::Handle<engine::Renderer>> tinted;
     auto view = [&](int count) -> Object& {
         Object& v = scene.createObject("View" + std::to_string(count), &colored);
         views.emplace_back(&v);
         return v;
     };
-    Object& sprout = view(1);
-    Part(scene, sprout, "Stem", MeshKind::Cylinder, {0, 0.17f, 0}, {0.1f, 0.34f, 0.1f}, material);
-    Part(scene, sprout, "Leaf", MeshKind::Sphere, {0, 0.36f, 0}, {0.5f, 0.2f, 0.5f}, material);
-    Object& bush = view(2);
-    Part(scene, bush, "Bush", MeshKind::Sphere, {0, 0.24f, 0}, {0.66f, 0.46f, 0.66f}, material);
-    Object& fruit = view(3);
-    auto& body = Part(scene, fruit, "Fruit", MeshKind::Sphere, {0, 0.33f, 0}, glm::vec3(0.66f), material);
-    Object& big = view(4);
-    Part(scene, big, "BigFruit", MeshKind::RoundedBox, {0, 0.36f, 0}, {0.78f, 0.7f, 0.78f}, material);
-    Object& crowned = view(5);
-    Part(scene, crowned, "Fruit", MeshKind::Sphere, {0, 0.38f, 0}, glm::vec3(0.76f), material);
-    for (int i = 0; i < 3; ++i) {
-        const float a = glm::radians(120.0f * float(i));
-        Part(scene, crowned, "Crown" + std::to_string(i), MeshKind::Sphere,
-             {0.2f * std::cos(a), 0.82f, 0.2f * std::sin(a)}, glm::vec3(0.18f), material);
-    }
-    Object& golden = view(6);
-    Part(scene, golden, "Drum", MeshKind::Cylinder, {0, 0.32f, 0}, {0.86f, 0.64f, 0.86f}, material);
-    Part(scene, golden, "Top", MeshKind::Sphere, {0, 0.7f, 0}, glm::vec3(0.3f), material);
+    auto body = [&](Object& v, const char* shape, glm::vec3 at, glm::vec3 size) -> engine::MeshRenderer& {
+        auto& r = Shaped(scene, v, "Body", shape, at, size, tint);
+        tinted.emplace_back(&r);
+        return r;
+    };
 
-    auto& markRenderer = Part(scene, root, "Mark", MeshKind::Custom, {0, 0.48f, 0}, glm::vec3(0.3f), Shared().mark);
+    Object& seedling = view(1);
+    auto& seed = body(seedling, "Sphere", {0, 0.17f, 0}, {0.56f, 0.36f, 0.56f});
+    Part(scene, seedling, "Stem", MeshKind::Cylinder, {0, 0.42f, 0}, {0.05f, 0.2f, 0.05f}, leaf);
+    Leaves(scene, seedling, 2, 0.52f, 0.18f, 30.0f, leaf);
+
+    // A young plant: a bud in a rosette of broad leaves.
+    Object& young = view(2);
+    body(young, "Sphere", {0, 0.22f, 0}, {0.46f, 0.44f, 0.46f});
+    Leaves(scene, young, 5, 0.12f, 0.46f, 8.0f, leaf);
+
+    Object& ripe = view(3);
+    body(ripe, "Sphere", {0, 0.33f, 0}, glm::vec3(0.68f));
+    Leaves(scene, ripe, 4, 0.66f, 0.26f, 12.0f, leaf);
+    Part(scene, ripe, "Stalk", MeshKind::Cylinder, {0, 0.72f, 0}, {0.05f, 0.1f, 0.05f}, leaf);
+
+    Object& big = view(4);
+    body(big, "Sphere", {0, 0.34f, 0}, {0.8f, 0.66f, 0.8f});
+    for (int i = 0; i < 4; ++i) {
+        const float a = glm::radians(90.0f * float(i));
+        body(big, "Bead", {0.26f * std::cos(a), 0.3f, 0.26f * std::sin(a)}, {0.46f, 0.56f, 0.46f});
+    }
+    Shaped(scene, big, "Stalk", "Cone", {0, 0.72f, 0}, {0.14f, 0.2f, 0.14f}, leaf);
+
+    Object& crowned = view(5);
+    body(crowned, "Sphere", {0, 0.36f, 0}, glm::vec3(0.74f));
+    Crown(scene, crowned, 0.72f, 0.2f, gold);
+
+    Object& golden = view(6);
+    Part(scene, golden, "Gold", MeshKind::Sphere, {0, 0.38f, 0}, glm::vec3(0.78f), gold);
+    body(golden, "Cylinder", {0, 0.36f, 0}, {0.83f, 0.18f, 0.83f});
+    Crown(scene, golden, 0.76f, 0.22f, gold);
+    Shaped(scene, golden, "Gem", "Bead", {0, 0.96f, 0}, glm::vec3(0.14f), tint).object();
+    tinted.emplace_back(golden.transform().findChild("Gem")->object().getComponent<engine::Renderer>());
+
+    auto& markRenderer = Part(scene, root, "Mark", MeshKind::Custom, {0, 0.15f, 0}, glm::vec3(0.26f), Shared().mark);
     markRenderer.setShapeId(CropMark::ShapeFor(0));
     auto& crop = root.addComponent<Crop>();
     crop.Root = &colored;
     crop.Views = std::move(views);
+    crop.Tinted = std::move(tinted);
 
     auto& mark = markRenderer.object().addComponent<CropMark>();
-    mark.Source = engine::Handle<engine::Renderer>(&body);
+    mark.Source = engine::Handle<engine::Renderer>(&seed);
     mark.Crop = &crop;
-    mark.Heights = {0.48f, 0.49f, 0.68f, 0.73f, 0.8f, 0.87f};  // just above each view's top
+    // The badge sits on the front of each view's body, a hair outside it.
+    mark.Heights = {0.15f, 0.22f, 0.33f, 0.34f, 0.36f, 0.36f};
+    mark.Depths = {0.52f, 0.3f, 0.5f, 0.52f, 0.5f, 0.52f};  // in front of the leaves and crowns on top
     return root;
 }
 
@@ -190,14 +257,8 @@ void RegisterCropAssets(engine::Resources& resources) {
     resources.addTemplate("FX/ConfettiBlast", [](Scene& s) -> Object& { return BuildEffect(s, "ConfettiBlast", Kind::Confetti, 40, 1.2f, 4.0f, 0.14f, 2.0f); });
     resources.addTemplate("FX/FinalConfetti", BuildFinalConfetti);
 
-    // The hand's tap: a short soft tick, synthesised by the audio output.
-    engine::AudioClip::Synth tick;
-    tick.wave = engine::AudioClip::Wave::Sine;
-    tick.frequency = 880.0f;
-    tick.endFrequency = 620.0f;
-    tick.duration = 0.08f;
-    tick.volume = 0.4f;
-    tick.attack = 0.004f;
-    tick.release = 0.04f;
-    resources.add("Audio/Tap", std::make_shared<engine::AudioClip>(engine::AudioClip::fromSynth("Tap", tick)));
+    // The hand's tap: the pair's turn, rendered once by the synthesizer.
+    static const auto tap = std::make_shared<engine::AudioClip>(engine::Synthesizer::clip("Tap", CropTurnTones()));
+    resources.add("Audio/Tap", tap);
+    RegisterCropSounds();
 }

@@ -19,11 +19,14 @@ class Crop;
 class CropMark : public engine::Component {
 public:
     engine::Handle<engine::Renderer> Source;  // set in the template: a renderer that takes the colour
-    // Set in the template for a crop's mark: it rests on top of the view the
-    // crop shows, at Heights[Count - 1] above the crop (a preview piece's
-    // mark leaves these empty and stays where it was put).
+    // Set in the template for a crop's mark: a badge on the front of the view
+    // the crop shows, Heights[Count - 1] above the crop's foot and Depths[Count - 1]
+    // towards the camera from its axis (a preview piece's mark leaves these
+    // empty and stays where it was put). Every mark faces the camera upright,
+    // whichever way its crop is turned.
     engine::Handle<::Crop> Crop;
     std::vector<float> Heights;
+    std::vector<float> Depths;
 
     static const char* ShapeFor(int color);
 
@@ -39,4 +42,5 @@ private:
 
     void FollowColor();
     void FollowCount();
+    void FaceCamera();
 };

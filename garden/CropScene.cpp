@@ -24,6 +24,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Text.h"
 #include "engine/camera/VirtualCamera.h"
+#include "garden/CameraShake.h"
 #include "garden/CropAssets.h"
 #include "garden/CropMark.h"
 #include "garden/Field.h"
@@ -70,26 +71,60 @@ using uicolors::kGreenButton;
 using uicolors::kGreyButton;
 using uicolors::kInk;
 using uicolors::kOrangeButton;
+constexpr Color kEndCard{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kRim{0.3f, 0.18f, 0.05f, 1.0f};  // outline of light text over the scene
 
 UIGameScore& ScoreWidget(Ui& ui, Object& parent, const std::string& name, glm::vec2 center) {
-    Object& holder = ui.Element(name, parent, center, {600.0f, 120.0f});
+    Object& holder = ui.Element(name, parent, center, {440.0f, 120.0f});
     auto& widget = holder.addComponent<UIGameScore>();
-    widget.Label = &ui.Label("Label", holder, "Score: 0", 44.0f, {300.0f, 35.0f}, {600.0f, 60.0f}, kInk);
-    widget.Best = &ui.Label("Best", holder, "Best: 0", 32.0f, {300.0f, 90.0f}, {600.0f, 44.0f}, kInk);
+    widget.Label = &ui.Label("Label", holder, "Score: 0", 44.0f, {220.0f, 35.0f}, {440.0f, 60.0f}, kInk);
+    widget.Best = &ui.Label("Best", holder, "Best: 0", 32.0f, {220.0f, 90.0f}, {440.0f, 44.0f}, kInk);
     return widget;
 }
 
+// The crop marks as glyphs, in colour order: disc, triangle, square, diamond, star, cross.
+const char* MarkGlyph(int color) {
+    static const char* const kGlyphs[] = {"\u25CF", "\u25B2", "\u25A0", "\u25C6", "\u2605", "\u271A"};
+    return kGlyphs[((color % 6) + 6) % 6];
+}
+
+// A goal counter: a swatch of the crop's colour with its mark (the "All"
+// goal: a mixed icon of the first colours), the number still to grow below,
+// and a check mark that joins the swatch once the goal is met. The first
+// day's "All" goal also says in words what it wants.
 void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec2 center) {
     Object& holder = ui.Element(std::string("Goal") + GoalColorName(color), parent, center, {150.0f, 120.0f});
-    ui.Box("Image", holder, {75.0f, 45.0f}, {70.0f, 70.0f}, swatch);
+    // The number first: it is the counter's own text (its first in the hierarchy).
     ui.Label("Count", holder, "0", 40.0f, {75.0f, 102.0f}, {150.0f, 40.0f}, kInk);
-    Object& check = ui.Element("Check", holder, {75.0f, 45.0f}, {70.0f, 70.0f});
-    auto& tick = check.addComponent<engine::Text>();
-    tick.setText("OK");
-    tick.setFontSize(40.0f);
-    tick.setColor({1, 1, 1, 1});
-    holder.addComponent<UIGoalCounter>().Color = color;
+    engine::Image& face = ui.Box("Image", holder, {75.0f, 45.0f}, {76.0f, 76.0f}, swatch);
+    face.setSprite("round");
+    if (color == GoalColor::All) {
+        static const Color kMix[4] = {{0x3A / 255.0f, 0x7B / 255.0f, 0xD5 / 255.0f, 1}, {0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1},
+                                      {0xE0 / 255.0f, 0x48 / 255.0f, 0x3E / 255.0f, 1}, {0x58 / 255.0f, 0xB8 / 255.0f, 0x5C / 255.0f, 1}};
+        for (int i = 0; i < 4; ++i) {
+            engine::Image& dot = ui.Box("Mix" + std::to_string(i), face.object(), {22.0f + 32.0f * float(i % 2), 22.0f + 32.0f * float(i / 2)},
+                                        {28.0f, 28.0f}, kMix[i]);
+            dot.setSprite("circle");
+        }
+    } else {
+        // Opaque and without an outline: translucent text blends a shade apart
+        // between GL and GL ES, whose frames must match.
+        ui.Label("Mark", face.object(), MarkGlyph(GoalColorIndex(color)), 40.0f, {38.0f, 38.0f}, {76.0f, 76.0f}, {1, 1, 1, 1});
+    }
+    Object& check = ui.Element("Check", holder, {112.0f, 12.0f}, {48.0f, 48.0f});
+    ui.Box("Badge", check, {24.0f, 24.0f}, {44.0f, 44.0f}, {0.22f, 0.62f, 0.28f, 1.0f}).setSprite("circle");
+    ui.Label("Tick", check, "\u2713", 34.0f, {24.0f, 24.0f}, {44.0f, 44.0f}, {1, 1, 1, 1});
+    auto& counter = holder.addComponent<UIGoalCounter>();
+    counter.Color = color;
+    if (color == GoalColor::All) {
+        engine::Text& caption = ui.Label("Caption", holder, "", 32.0f, {330.0f, 45.0f}, {320.0f, 50.0f}, kInk);
+        caption.setAlignment(engine::Text::Alignment::Left);
+        counter.Caption = &caption;
+    }
 }
+
+// The goal counters' row, under the menu card and above the board's band.
+constexpr float kGoalRow = 360.0f;
 
 void BuildCanvas(Scene& scene, bool endless) {
     Ui ui{scene};
@@ -97,54 +132,68 @@ void BuildCanvas(Scene& scene, bool endless) {
     root.addComponent<engine::Canvas>();
     auto& canvas = root.addComponent<UICanvas>();
 
-    // Menu: before play. The card's row holds the ways out: the front door and the other garden.
-    engine::CanvasGroup& menu = ui.Panel("Menu", root);
-    ui.Box("Card", menu.object(), {360.0f, 150.0f}, {680.0f, 260.0f}, kCard);
-    ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 52.0f, {360.0f, 68.0f}, {440.0f, 64.0f}, kInk);
-    canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 36.0f, {360.0f, 128.0f}, {440.0f, 46.0f}, kInk);
+    // Every panel lays out on the reference screen, centred on any other shape.
+    Object& frame = ui.Frame("Frame", root);
+
+    // Menu: before play. The card at the top holds the title, the day and
+    // the ways out (the front door, the other garden, the settings); the
+    // board has the band between the goals and the hand to itself.
+    engine::CanvasGroup& menu = ui.Panel("Menu", frame);
+    ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard);
+    ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk);
+    canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 34.0f, {360.0f, 112.0f}, {440.0f, 44.0f}, kInk);
+    ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 28.0f, {360.0f, 156.0f}, {620.0f, 38.0f}, kInk);
     // The developer's log button only with --dev; the console is on F1 anyway.
     if (scene.engine().application().developer) {
-        canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {80.0f, 72.0f}, {90.0f, 72.0f}, kGreyButton, 30.0f);
+        canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {76.0f, 60.0f}, {90.0f, 64.0f}, kGreyButton, 30.0f);
     }
-
-    // Menu controls: the front door, the other garden and the settings.
     auto& controls = menu.object().addComponent<UIMenuControls>();
-    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {150.0f, 218.0f}, {200.0f, 80.0f}, kGreenButton);
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {145.0f, 235.0f}, {200.0f, 76.0f}, kGreenButton);
     controls.Mode = &ui.MakeButton(endless ? "Levels" : "Endless", menu.object(), endless ? "Levels" : "Endless",
-                                   {360.0f, 218.0f}, {200.0f, 80.0f}, kOrangeButton);
+                                   {360.0f, 235.0f}, {200.0f, 76.0f}, kOrangeButton);
     controls.ModeScene = endless ? kCropScene : kCropEndlessScene;
-    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {570.0f, 218.0f}, {200.0f, 80.0f}, kGreyButton);
-    ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 30.0f, {360.0f, 1070.0f}, {600.0f, 40.0f}, kInk);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {575.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
 
     // Goal display: starts in the menu, moves to the canvas when play starts.
     engine::CanvasGroup& goal = ui.Panel("Goal", menu.object());
-    GoalCounter(ui, goal.object(), GoalColor::All, {0.35f, 0.35f, 0.35f, 1}, {135.0f, 330.0f});
-    GoalCounter(ui, goal.object(), GoalColor::Blue, {0x3A / 255.0f, 0x7B / 255.0f, 0xD5 / 255.0f, 1}, {285.0f, 330.0f});
-    GoalCounter(ui, goal.object(), GoalColor::Yellow, {0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1}, {435.0f, 330.0f});
-    GoalCounter(ui, goal.object(), GoalColor::Red, {0xE0 / 255.0f, 0x48 / 255.0f, 0x3E / 255.0f, 1}, {585.0f, 330.0f});
+    GoalCounter(ui, goal.object(), GoalColor::All, {0.96f, 0.94f, 0.86f, 1}, {135.0f, kGoalRow});
+    GoalCounter(ui, goal.object(), GoalColor::Blue, {0x3A / 255.0f, 0x7B / 255.0f, 0xD5 / 255.0f, 1}, {285.0f, kGoalRow});
+    GoalCounter(ui, goal.object(), GoalColor::Yellow, {0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1}, {435.0f, kGoalRow});
+    GoalCounter(ui, goal.object(), GoalColor::Red, {0xE0 / 255.0f, 0x48 / 255.0f, 0x3E / 255.0f, 1}, {585.0f, kGoalRow});
     canvas.Goal = &goal;
 
     // Info: a hint that fades out a few seconds into play.
-    engine::CanvasGroup& info = ui.Panel("Info", root);
-    ui.Label("Tip", info.object(), "Tap the pair to turn it", 30.0f, {360.0f, 985.0f}, {600.0f, 40.0f}, kInk);
+    engine::CanvasGroup& info = ui.Panel("Info", frame);
+    ui.Label("Tip", info.object(), "Tap the pair to turn it", 26.0f, {360.0f, 1024.0f}, {600.0f, 34.0f}, kInk);
     canvas.Info = &info;
 
     // Game: during play.
-    engine::CanvasGroup& game = ui.Panel("Game", root);
+    engine::CanvasGroup& game = ui.Panel("Game", frame);
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 40.0f}, {300.0f, 40.0f}, kInk);
     engine::CanvasGroup& scores = ui.Panel("Scores", game.object());
     ScoreWidget(ui, scores.object(), "GameScore", {360.0f, 130.0f});
     canvas.Scores = &scores;
 
     // Praise pop-up.
-    engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
-    ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1})
-        .setShadow(true);
+    engine::CanvasGroup& amazing = ui.Panel("Amazing", frame);
+    engine::Text& praise =
+        ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, {1.0f, 0.85f, 0.2f, 1});
+    praise.setShadow(true);
+    praise.setOutline(kRim);
     canvas.Amazing = &amazing;
 
+    // A short hint over the hand (a refused bomb drop).
+    engine::CanvasGroup& hint = ui.Panel("Hint", frame);
+    canvas.HintText = &ui.Label("HintText", hint.object(), "", 34.0f, {360.0f, 1045.0f}, {680.0f, 50.0f}, {1, 1, 1, 1});
+    canvas.HintText->setOutline(kRim);
+    canvas.Hint = &hint;
+
     // End: after the level.
-    engine::CanvasGroup& end = ui.Panel("End", root);
-    ui.Box("Card", end.object(), {360.0f, 560.0f}, {620.0f, 560.0f}, kCard);
+    engine::CanvasGroup& end = ui.Panel("End", frame);
+    // Opaque and tall enough to cover the board's band, so nothing of the
+    // garden shows through or below it.
+    ui.Box("Card", end.object(), {360.0f, 600.0f}, {690.0f, 800.0f}, kEndCard);
+    canvas.Stats = &ui.Label("Stats", end.object(), "", 34.0f, {360.0f, 445.0f}, {620.0f, 50.0f}, kInk);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
     ui.Label("Title", success.object(), "DAY COMPLETE!", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
     canvas.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
@@ -152,8 +201,12 @@ void BuildCanvas(Scene& scene, bool endless) {
     ui.Label("Title", fail.object(), "NO ROOM LEFT", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
     engine::CanvasGroup& endScore = ui.Panel("EndScore", end.object());
     ui.Label("Title", endScore.object(), "GARDEN FULL", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
-    UIGameScore& finalScore = ScoreWidget(ui, endScore.object(), "EndGameScore", {360.0f, 500.0f});
+    UIGameScore& finalScore = ScoreWidget(ui, endScore.object(), "EndGameScore", {360.0f, 525.0f});
     canvas.Score = finalScore.Label;
+    engine::Text& newBest = ui.Label("NewBest", endScore.object(), "New best!", 56.0f, {360.0f, 285.0f}, {600.0f, 70.0f},
+                                     {1.0f, 0.8f, 0.2f, 1});
+    newBest.setOutline(kRim);
+    canvas.NewBest = &newBest;
     canvas.Continue = &ui.MakeButton("Continue", endScore.object(), "Continue", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
     endScore.object().setActive(false);
     canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
@@ -260,6 +313,7 @@ void BuildCamera(Scene& scene, Object& focus) {
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>();
     cameraObject.addComponent<engine::CameraBrain>();
+    cameraObject.addComponent<CameraShake>();  // after the brain: it nudges what the brain placed
 
     Object& groupObject = scene.createObject("TargetGroup");
     auto& group = groupObject.addComponent<engine::CameraTargetGroup>();
@@ -272,7 +326,10 @@ void BuildCamera(Scene& scene, Object& focus) {
     // The board's radii (2.8 for 3 x 3 up to 3.6 for 6 x 6 and 7 x 7) zoom as
     // they are up to 5 x 5; at 3.6 the view opens enough for a 7 x 7 board to
     // fit the portrait width.
-    vcam.setFramingCurve({{2.8f, 2.8f}, {3.0f, 3.0f}, {3.3f, 3.35f}, {3.6f, 4.75f}});
+    vcam.setFramingCurve({{2.8f, 2.5f}, {3.0f, 3.0f}, {3.3f, 3.2f}, {3.6f, 4.3f}});
+    // The camera frames the hand area low on the screen, so the hand rests
+    // in the bottom band whatever the board's size, and the board above it.
+    vcam.setScreenOffset({0.0f, -0.8f});
     rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.1f, -1.0f});
     // A gentle tilt with the phone; the offset is in follow-offset units (the
     // offset's length is about 3.3, so 0.4 turns the view by a few degrees).
@@ -292,8 +349,8 @@ void BuildCropScene(Scene& scene, bool endless) {
     scene.createObject("LogConsole").addComponent<engine::LogConsole>();
     BuildBoard(scene, endless);
     Object& board = *scene.findIncludingInactive("Garden");
-    BuildCamera(scene, *scene.findIncludingInactive("Background"));
     BuildHandArea(scene, board);
+    BuildCamera(scene, *scene.findIncludingInactive("HandArea"));
     BuildCanvas(scene, endless);
     UIPauseMenu::Add(scene, {.Style = UIPauseMenu::Kind::Pause, .OnlyDuringLevel = true});
 }

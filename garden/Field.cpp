@@ -4,12 +4,17 @@
 
 #include "core/CResources.h"
 #include "core/GameBase.h"
+#include "core/GameSound.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 #include "garden/Crop.h"
+#include "garden/CropSounds.h"
+#include "garden/Flash.h"
 #include "garden/HandBomb.h"
 #include "ui/UIPoints.h"
 
@@ -28,6 +33,18 @@ void Field::onCreate() {
     if (engine::Renderer* r = _renderer.get()) r->setEnabled(false);
 }
 
+void Field::onLateUpdate() { FitCollider(); }
+
+void Field::FitCollider() {
+    auto* box = dynamic_cast<engine::BoxCollider*>(_collider.get());
+    if (!box) return;
+    const float scale = transform().lossyScale().x;
+    if (scale == _fittedScale || scale <= 1e-4f) return;
+    _fittedScale = scale;
+    const glm::vec3 size = box->size();
+    box->setSize({Cell / scale, size.y, Cell / scale});
+}
+
 bool Field::Empty() const {
     const ::Crop* crop = _crop.get();
     return !crop || crop->Count < 1;
@@ -41,7 +58,11 @@ void Field::SetUnder(bool under) {
     if (_crop) return;
     _under = under;
     Tweens().kill(object());
-    Tweens().scaleTo(transform(), glm::vec3(under ? 1.1f : 0.8f), 0.6f).setId(object());
+    // The collider follows the scale as it changes, before the board's rays of this frame.
+    engine::Handle<Field> self(this);
+    Tweens().scaleTo(transform(), glm::vec3(under ? 1.1f : 0.8f), 0.6f).setId(object()).onUpdate([self] {
+        if (Field* f = self.get()) f->FitCollider();
+    });
 }
 
 void Field::SetCrop(::Crop* crop, bool fast) {
@@ -78,6 +99,7 @@ void Field::BuffCrop(float delay, bool /*full: growth is always one stage*/) {
     Tweens().scaleTo(crop->transform(), glm::vec3(1.4f), 0.45f);
     Tweens().scaleTo(crop->transform(), glm::vec3(1.0f), 0.8f)
         .setDelay(delay)
+        .setEase(engine::Ease::OutBack)
         .setId(crop->object())
         .onComplete([this] { EndBuff(); });
 }
@@ -87,13 +109,20 @@ void Field::EndBuff() {
     // A crop popped while it grew (the win pops every crop) shows its pop, not a "+0".
     if (!crop || crop->Count < 1) return;
     crop->UpdateCount();
+    // The new stage springs up from a squash, so the change of shape is seen.
+    engine::Transform& t = crop->transform();
+    t.setLocalScale({1.25f, 0.75f, 1.25f});
+    Tweens().scaleTo(t, glm::vec3(1.0f), 0.35f).setEase(engine::Ease::OutElastic);
+    GameSound::Play("Grow", GrowPitch(crop->Count));
     const glm::vec3 at = crop->transform().position();
-    CResources::Instantiate("FX/Buff", at + glm::vec3(0.0f, 0.5f, 0.0f));
+    const engine::Color color = crop->Material() ? crop->Material()->color() : engine::Color(1.0f);
+    if (engine::Object* sparkle = CResources::Instantiate("FX/Buff", at + glm::vec3(0.0f, 0.5f, 0.0f))) {
+        // The crop's own colour, lightened towards white.
+        const engine::Color light{0.55f + 0.45f * color.r, 0.55f + 0.45f * color.g, 0.55f + 0.45f * color.b, 1.0f};
+        for (engine::ParticleSystem* ps : sparkle->getComponentsInChildren<engine::ParticleSystem>()) ps->setStartColor(light);
+    }
     if (engine::Object* label = CResources::Instantiate("Crop/Points", at + glm::vec3(0.0f, 1.0f, 0.0f))) {
-        if (UIPoints* points = label->getComponent<UIPoints>()) {
-            const engine::Color color = crop->Material() ? crop->Material()->color() : engine::Color(1.0f);
-            points->Show("+" + std::to_string(crop->Count), color);
-        }
+        if (UIPoints* points = label->getComponent<UIPoints>()) points->Show("+" + std::to_string(crop->Count), color);
     }
 }
 
@@ -103,21 +132,41 @@ void Field::PopCrop(float delay, bool /*full: every caller pops the whole crop*/
     Tweens().scaleTo(transform(), glm::vec3(1.0f), 0.45f).setDelay(delay);
     _under = false;
     crop->Count = 0;
-    Tweens().scaleTo(crop->transform(), glm::vec3(1.3f), 0.8f)
+    // Squash and stretch before the burst: a swell, a squat, a leap up, then
+    // the burst at the end (the pop's 0.8 s).
+    engine::Handle<engine::Object> shape = crop->object().handle();
+    Tweens()
+        .value(
+            0.0f, 1.0f, 0.8f,
+            [shape](float u) {
+                if (engine::Object* o = shape.get()) o->transform().setLocalScale(PopScale(u));
+            },
+            shape)
         .setDelay(delay)
         .setId(crop->object())
         .onComplete([this] { EndPop(); });
+}
+
+glm::vec3 Field::PopScale(float u) {
+    auto mix = [](glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * (t * t * (3.0f - 2.0f * t)); };
+    const glm::vec3 rest(1.0f), swell(1.15f), squat(1.4f, 0.62f, 1.4f), leap(0.78f, 1.45f, 0.78f);
+    if (u < 0.5f) return mix(rest, swell, u / 0.5f);
+    if (u < 0.8f) return mix(swell, squat, (u - 0.5f) / 0.3f);
+    return mix(squat, leap, (u - 0.8f) / 0.2f);
 }
 
 void Field::EndPop() {
     ::Crop* crop = _crop.get();
     if (!crop) return;
     const glm::vec3 at = crop->transform().position();
+    engine::Color tint = crop->Material() ? crop->Material()->color() : engine::Color(1.0f);
     if (engine::Object* ink = CResources::Instantiate("FX/Ink", at + glm::vec3(0.0f, 0.5f, 0.0f))) {
-        engine::Color tint = crop->Material() ? crop->Material()->color() : engine::Color(1.0f);
-        tint.a = 0.8f;
+        tint.a = 0.9f;
         for (engine::ParticleSystem* ps : ink->getComponentsInChildren<engine::ParticleSystem>()) ps->setStartColor(tint);
     }
+    const engine::Color light{0.6f + 0.4f * tint.r, 0.6f + 0.4f * tint.g, 0.6f + 0.4f * tint.b, 0.75f};
+    Flash::Spawn(at + glm::vec3(0.0f, 0.45f, 0.0f), light, 1.5f, 0.22f);
+    GameSound::Play("Pop", 0.94f + 0.03f * float(crop->color));
     crop->UpdateCount();
     Tweens().kill(crop->object());
     crop->object().destroy();

@@ -14,11 +14,14 @@ class HandBomb;
 // One cell of the garden. It holds at most one crop, swells while a crop of
 // the dragged pair hovers over it, and runs the animations with which its
 // crop settles in, grows and pops. Its collider is on exactly while it is
-// free, so the board's downward rays find free fields only.
+// free, so the board's downward rays find free fields only, and it covers
+// exactly the field's cell at every scale: a swollen field never takes the
+// ray meant for its neighbour.
 class Field : public engine::Component {
 public:
     int Row = 0;
     int Column = 0;
+    float Cell = 1.25f;  // the width of the field's cell in the world: the board's spacing
 
     ::Crop* Crop() const { return _crop.get(); }
     // No crop, or a crop still playing its pop (count below 1).
@@ -31,16 +34,21 @@ public:
     void PopCrop(float delay, bool full);
 
     bool IsUnder() const { return _under; }
+    // The popping crop's scale at `u` (0..1) of its pop: swell, squat, leap.
+    static glm::vec3 PopScale(float u);
 
 protected:
     void onCreate() override;
+    void onLateUpdate() override;
 
 private:
     void EndBuff();
     void EndPop();
     void SetColliderEnabled(bool enabled);
+    void FitCollider();
 
     bool _under = false;
+    float _fittedScale = 0.0f;
     engine::Handle<engine::Collider> _collider;
     engine::Handle<engine::Renderer> _renderer;
     engine::Handle<::Crop> _crop;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <array>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/CResources.h"
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
+#include "core/GameSound.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/physics/Collider.h"
@@ -17,7 +19,10 @@
 #include "engine/scene/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
+#include "garden/CameraShake.h"
 #include "garden/Crop.h"
+#include "garden/Flash.h"
+#include "garden/CropSounds.h"
 #include "garden/Field.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
@@ -207,6 +212,14 @@ bool Garden::CheckPosition(Hand& hand) {
 
 Field* Garden::CheckPosition(engine::Object& object) { return FieldBelow(object.transform().position()); }
 
+Field* Garden::FieldNear(const glm::vec3& world) const {
+    const glm::vec3 local = transform().inverseTransformPoint(world);
+    const int row = int(std::lround(local.x / _gridSize + _gridCenter));
+    const int column = int(std::lround(local.z / _gridSize + _gridCenter));
+    Field* field = FieldAt(row, column);
+    return field && field->object().activeInHierarchy() ? field : nullptr;
+}
+
 int Garden::GetRandomColor() {
     const int colors = std::min(MaxColors, int(Colors.size()));
     return Rng().range(0, colors);
@@ -226,6 +239,7 @@ void Garden::SetCrops(Crop* l, Crop* r) {
     if (_fieldR) _fieldR->SetCrop(r, false);
     _busy = true;
     _round = 0;
+    GameSound::Play("Place");
     CheckMatchSimple();
 }
 
@@ -278,6 +292,7 @@ bool Garden::CheckMatch(int row, int column) {
     const int n = 1 + CheckFor(row - 1, column, color, _check) + CheckFor(row, column - 1, color, _check) +
                   CheckFor(row + 1, column, color, _check) + CheckFor(row, column + 1, color, _check);
     if (n < 3) return false;
+    GameSound::Play("Match", MatchPitch(n));
 
     for (int r = 0; r < Size; ++r) {
         for (int c = 0; c < Size; ++c) {
@@ -492,6 +507,7 @@ void Garden::DoEndlessMode() {
     } else if (_endlessModeRound == 5) {
         MaxColors += 1;
     }
+    GameSound::Play("RoundUp");
     engine::logInfo("[endless] Round: " + std::to_string(_endlessModeRound) + " / " +
                     std::to_string(_endlessModePopCount));
 }
@@ -526,7 +542,12 @@ void Garden::PlaceBomb(HandBomb* bomb, Field* field) {
         bomb->object().destroy();
         CResources::Instantiate("FX/ConfettiBlast", releasedAt, glm::quat(1, 0, 0, 0), &field->transform());
     }
+    GameSound::Play("Blast");
+    Flash::Spawn(field->transform().position() + glm::vec3(0.0f, 0.4f, 0.0f), {1.0f, 0.93f, 0.7f, 0.95f}, 4.2f, 0.35f);
+    CameraShake::Shake(0.12f, 0.35f);
     DoBomb(field);
+    // The bomb's own field is free again: back to a free field's rest size.
+    field->SetUnder(false);
     OnFinishStartCheck.raise();
     if (bomb) bomb->ReleaseHandled();
 }

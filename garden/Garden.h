@@ -67,6 +67,9 @@ public:
     // Queries of the hand and the bomb.
     bool CheckPosition(Hand& hand);
     Field* CheckPosition(engine::Object& object);
+    // The board's field whose cell holds the point (seen from above), free or
+    // not, or nullptr off the board.
+    Field* FieldNear(const glm::vec3& world) const;
     int GetRandomColor();
     std::shared_ptr<engine::Material> GetColorMaterial(int color) const;
 

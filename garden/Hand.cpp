@@ -7,6 +7,7 @@
 
 #include "core/CResources.h"
 #include "core/GameBase.h"
+#include "core/GameSound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/DragTranslate.h"
 #include "engine/scene/Engine.h"
@@ -101,6 +102,7 @@ bool Hand::FarFromRest() const { return glm::distance(transform().position(), _s
 void Hand::OnSelect(const engine::Finger& /*finger*/) {
     if (Garden::Busy()) return;
     _selected = true;
+    GameSound::Play("PickUp");
     GameBase::StartGame();
 }
 
@@ -124,6 +126,7 @@ void Hand::OnDeselect() {
         return;
     }
     if (FarFromRest()) {
+        GameSound::Play("FlyBack");
         Tweens().moveTo(transform(), _startPosition, 0.5f).onComplete([this] { BackLF(); });
         return;
     }
@@ -153,6 +156,7 @@ void Hand::OnFinishCheck() {
 
 void Hand::OnGameEnd() {
     object().setActive(false);
+    if (HandNext* next = Next.get()) next->object().setActive(false);  // no next pair after the end
     SetMarkers(false);
     if (engine::Object* left = ALeft.get()) left->setActive(false);
     if (engine::Object* right = ARight.get()) right->setActive(false);

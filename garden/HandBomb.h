@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
@@ -12,10 +14,17 @@ class Selectable;
 struct Finger;
 }  // namespace engine
 
+class Field;
+class Garden;
+
 // The bomb on offer from the fifth day on: dragged onto a free field it pops
-// every crop of the 3 x 3 block around it.
+// every crop of the 3 x 3 block around it. While it is dragged the 3 x 3 block it would clear lights up on the board;
+// dropped over a crop it shakes, shows a hint and flies back.
 class HandBomb : public engine::Component {
 public:
+    static constexpr const char* kRefusedHint = "Drop the bomb on an empty field";
+    static constexpr float kShakeSeconds = 0.35f;
+
     engine::Handle<engine::Object> FX;  // set in the scene: shown while the bomb is held
 
     void OnSelect(const engine::Finger& finger);
@@ -29,8 +38,14 @@ public:
 protected:
     void onCreate() override;
     void onStart() override;
+    void onLateUpdate() override;
 
 private:
+    void FlyBack(bool sound);
+    void ShowZone(Field* center);
+    void BuildZone(Garden& garden);
+
+    std::vector<engine::Handle<engine::Object>> _zone;
     engine::Handle<engine::Selectable> _selectable;
     bool _busy = false;
     glm::vec3 _startPosition{0.0f};

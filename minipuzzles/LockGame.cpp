@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Random.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "minipuzzles/Cylinder.h"
 #include "minipuzzles/CylinderCheck.h"
@@ -63,6 +64,10 @@ void LockGame::onUpdate() {
     if (GlobalShaderParams* night = Night.get()) night->setEnabled(false);
     invoke("Praise", kClosedUp, [this] {
         _shown = true;
+        if (engine::Object* shackle = Shackle.get()) {
+            engine::Transform& t = shackle->transform();
+            engine::Engine::current().tweens().localMoveYTo(t, t.localPosition().y + 0.8f, 0.5f).setEase(engine::Ease::OutBack);
+        }
         if (UICanvas* canvas = UICanvas::_instance.get()) canvas->ShowAmazing();
         if (engine::Button* again = Again.get()) again->object().setActive(true);
     });

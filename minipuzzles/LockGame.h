@@ -23,6 +23,7 @@ public:
     engine::Handle<CylinderCheck> Check;
     engine::Handle<engine::Button> Again;
     engine::Handle<GlobalShaderParams> Night;
+    engine::Handle<engine::Object> Shackle;  // lifts once the dials have closed up
 
     // Dial 3 on face 3, dial 4 on face 4, dial 5 on face 1.
     static constexpr std::array<int, 3> kCombination{3, 4, 1};

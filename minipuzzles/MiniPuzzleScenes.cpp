@@ -28,7 +28,9 @@
 #include "ui/GlobalShaderParams.h"
 #include "ui/SetLayerRecursive.h"
 #include "ui/UIBillboard.h"
+#include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
+#include "ui/UIPauseMenu.h"
 #include "ui/UIWorldSpaceOverlay.h"
 
 namespace {
@@ -38,10 +40,10 @@ using engine::MeshKind;
 using engine::Object;
 using engine::Scene;
 
-constexpr Color kInk{0.16f, 0.2f, 0.18f, 1.0f};
-constexpr Color kCard{0.98f, 0.96f, 0.9f, 0.94f};
-constexpr Color kGreenButton{0.3f, 0.66f, 0.34f, 1.0f};
-constexpr Color kGreyButton{0.45f, 0.5f, 0.52f, 1.0f};
+using uicolors::kCard;
+using uicolors::kGreenButton;
+using uicolors::kGreyButton;
+using uicolors::kInk;
 constexpr Color kPraise{1.0f, 0.85f, 0.2f, 1.0f};
 
 std::shared_ptr<engine::Material> Mat(const char* name, Color color) {
@@ -59,61 +61,23 @@ engine::MeshRenderer& Mesh(Scene& scene, Object* parent, const std::string& name
     return r;
 }
 
-// Interface elements in canvas units: `center` is measured from the parent's
-// top-left corner, y down.
-struct Ui {
-    Scene& scene;
-
-    Object& Element(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size) {
-        Object& o = scene.createObject(name, &parent);
-        auto& r = o.addComponent<engine::RectTransform>();
-        r.setAnchor({0.0f, 0.0f});
-        r.setPivot({0.5f, 0.5f});
-        r.setAnchoredPosition(center);
-        r.setSizeDelta(size);
-        return o;
-    }
-    engine::CanvasGroup& Panel(const std::string& name, Object& parent) {
-        Object& o = scene.createObject(name, &parent);
-        auto& r = o.addComponent<engine::RectTransform>();
-        r.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        r.setSizeDelta({0.0f, 0.0f});
-        return o.addComponent<engine::CanvasGroup>();
-    }
-    engine::Text& Label(const std::string& name, Object& parent, const std::string& text, float size, glm::vec2 center,
-                        glm::vec2 box, Color color = kInk) {
-        auto& t = Element(name, parent, center, box).addComponent<engine::Text>();
-        t.setText(text);
-        t.setFontSize(size);
-        t.setColor(color);
-        return t;
-    }
-    engine::Image& Box(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size, Color color,
-                       const char* sprite = "") {
-        auto& image = Element(name, parent, center, size).addComponent<engine::Image>();
-        image.setColor(color);
-        image.setSprite(sprite);
-        return image;
-    }
-    engine::Button& MakeButton(const std::string& name, Object& parent, const std::string& text, glm::vec2 center,
-                               glm::vec2 size, Color color) {
-        Object& o = Box(name, parent, center, size, color, "round").object();
-        auto& button = o.addComponent<engine::Button>();
-        Label(name + "Label", o, text, 36.0f, size * 0.5f, size, {1, 1, 1, 1});
-        return button;
-    }
-};
+// A drawn shape for an image: "round" corners or a "circle".
+engine::Image& Shaped(engine::Image& image, const char* sprite) {
+    image.setSprite(sprite);
+    return image;
+}
 
 // The screen canvas both puzzles share: a title card, a hint, and the praise
 // pop-up (the crop scene's, through UICanvas).
 Object& ScreenCanvas(Scene& scene, const std::string& title, const std::string& hint) {
-    Ui ui{scene};
+    UIBuilder ui(scene);
     Object& root = scene.createObject("Canvas");
     root.addComponent<engine::Canvas>();
     auto& canvas = root.addComponent<UICanvas>();
-    ui.Box("Card", root, {360.0f, 110.0f}, {640.0f, 150.0f}, kCard, "round");
-    ui.Label("Title", root, title, 52.0f, {360.0f, 80.0f}, {600.0f, 64.0f});
-    ui.Label("Hint", root, hint, 28.0f, {360.0f, 145.0f}, {620.0f, 40.0f});
+    // Left of the pause menu's corner button.
+    Shaped(ui.Box("Card", root, {318.0f, 110.0f}, {556.0f, 150.0f}, kCard), "round");
+    ui.Label("Title", root, title, 48.0f, {318.0f, 80.0f}, {530.0f, 60.0f}, kInk);
+    ui.Label("Hint", root, hint, 24.0f, {318.0f, 145.0f}, {540.0f, 36.0f}, kInk);
     engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
     ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, kPraise).setShadow(true);
     canvas.Amazing = &amazing;
@@ -143,32 +107,32 @@ constexpr std::array<SourceKind, 5> kSources{{
 }};
 
 constexpr float kRowGap = 3.0f;
-constexpr float kTargetX = -2.1f;
-constexpr float kFirstSourceX = -0.75f;
+constexpr float kTargetX = -2.0f;
+constexpr float kFirstSourceX = -0.65f;
 constexpr float kSourceGap = 0.88f;
 
 // The target's panel: goal swatch, closeness bar, mix swatch and percentage,
 // standing over the tower, turned to the camera and drawn over the scene.
 void TowerPanel(Scene& scene, Object& tower, Tower& t) {
-    Ui ui{scene};
+    UIBuilder ui(scene);
     Object& panel = scene.createObject("Panel", &tower);
     panel.setLayer(engine::Layers::UI);
     panel.transform().setLocalPosition({0.0f, 1.45f, 0.0f});
     panel.transform().setLocalScale(glm::vec3(0.01f));
     panel.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
-    panel.addComponent<engine::RectTransform>().setSizeDelta({160.0f, 100.0f});
+    panel.addComponent<engine::RectTransform>().setSizeDelta({170.0f, 100.0f});
     auto& group = panel.addComponent<engine::CanvasGroup>();
     panel.addComponent<UIBillboard>();
     panel.addComponent<UIWorldSpaceOverlay>();
     panel.addComponent<SetLayerRecursive>();
-    ui.Box("Back", panel, {80.0f, 50.0f}, {160.0f, 100.0f}, kCard, "round");
-    t.TargetColor = &ui.Box("Goal", panel, {27.0f, 34.0f}, {38.0f, 38.0f}, {1, 1, 1, 1}, "circle");
-    ui.Label("GoalLabel", panel, "goal", 15.0f, {27.0f, 65.0f}, {50.0f, 18.0f});
-    t.Progress = &ui.Label("Progress", panel, "0%", 30.0f, {80.0f, 36.0f}, {70.0f, 40.0f});
-    t.ResultColor = &ui.Box("Mix", panel, {133.0f, 34.0f}, {38.0f, 38.0f}, {1, 1, 1, 0}, "circle");
-    ui.Label("MixLabel", panel, "mix", 15.0f, {133.0f, 65.0f}, {50.0f, 18.0f});
-    ui.Box("Bar", panel, {80.0f, 86.0f}, {140.0f, 12.0f}, {0.8f, 0.78f, 0.72f, 1}, "round");
-    engine::Image& fill = ui.Box("Mask", panel, {80.0f, 86.0f}, {140.0f, 12.0f}, kGreenButton, "round");
+    Shaped(ui.Box("Back", panel, {85.0f, 50.0f}, {170.0f, 100.0f}, kCard), "round");
+    t.TargetColor = &Shaped(ui.Box("Goal", panel, {24.0f, 34.0f}, {34.0f, 34.0f}, {1, 1, 1, 1}), "circle");
+    ui.Label("GoalLabel", panel, "goal", 15.0f, {24.0f, 64.0f}, {46.0f, 18.0f}, kInk);
+    t.Progress = &ui.Label("Progress", panel, "0%", 27.0f, {85.0f, 36.0f}, {90.0f, 40.0f}, kInk);
+    t.ResultColor = &Shaped(ui.Box("Mix", panel, {146.0f, 34.0f}, {34.0f, 34.0f}, {1, 1, 1, 0}), "circle");
+    ui.Label("MixLabel", panel, "mix", 15.0f, {146.0f, 64.0f}, {46.0f, 18.0f}, kInk);
+    Shaped(ui.Box("Bar", panel, {85.0f, 86.0f}, {150.0f, 12.0f}, {0.8f, 0.78f, 0.72f, 1}), "round");
+    engine::Image& fill = Shaped(ui.Box("Mask", panel, {85.0f, 86.0f}, {150.0f, 12.0f}, kGreenButton), "round");
     fill.setType(engine::Image::Type::Filled);
     fill.setFillMethod(engine::Image::FillMethod::Horizontal);
     t.Mask = &fill;
@@ -207,7 +171,7 @@ void RegisterMiniPuzzleAssets(engine::Resources& resources) {
 void BuildTowersScene(Scene& scene) {
     RegisterMiniPuzzleAssets(scene.engine().resources());
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
-    MainCamera(scene, {0.15f, 14.0f, -6.0f}, {0.15f, 0.4f, 0.3f}, 50.0f);
+    MainCamera(scene, {0.2f, 14.0f, -6.0f}, {0.2f, 0.4f, 0.3f}, 50.0f);
     Mesh(scene, nullptr, "Table", MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {8.4f, 1.0f, 10.0f}, Mat("Table", {0.86f, 0.8f, 0.68f, 1}));
 
     Object& root = scene.createObject("Towers");
@@ -229,10 +193,11 @@ void BuildTowersScene(Scene& scene) {
         }
     }
 
-    Ui ui{scene};
+    UIBuilder ui(scene);
     Object& canvas = ScreenCanvas(scene, "MIX THE COLOURS", "Tap a colour: it flies to the tower of its row");
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     goals.Next = &ui.MakeButton("Next", canvas, "Next", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreenButton);
+    UIPauseMenu::Add(scene);
 }
 
 // ------------------------------------------------------------ lock
@@ -260,7 +225,7 @@ constexpr std::array<FaceLook, kFaces> kFaceLooks{{
 // One face: a plate at its angle round the dial's axis (x), with a small
 // world-space canvas on its outside carrying the icon and the label.
 void Face(Scene& scene, Object& dial, int index, const std::shared_ptr<engine::Material>& plate) {
-    Ui ui{scene};
+    UIBuilder ui(scene);
     Object& face = scene.createObject("Face" + std::to_string(index), &dial);
     face.transform().setLocalEulerAngles({kFaceAngle * float(index), 0.0f, 0.0f});
     Mesh(scene, &face, "Plate", MeshKind::Box, {0.0f, 0.0f, -kApothem}, {0.94f, 0.7f, 0.06f}, plate);
@@ -270,8 +235,8 @@ void Face(Scene& scene, Object& dial, int index, const std::shared_ptr<engine::M
     canvasObject.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
     canvasObject.addComponent<engine::RectTransform>().setSizeDelta({90.0f, 70.0f});
     const FaceLook& look = kFaceLooks[std::size_t(index)];
-    ui.Box("Icon", canvasObject, {45.0f, 22.0f}, {30.0f, 30.0f}, look.color, look.sprite);
-    ui.Label("Label", canvasObject, look.label, 22.0f, {45.0f, 54.0f}, {90.0f, 26.0f});
+    Shaped(ui.Box("Icon", canvasObject, {45.0f, 22.0f}, {30.0f, 30.0f}, look.color), look.sprite);
+    ui.Label("Label", canvasObject, look.label, 22.0f, {45.0f, 54.0f}, {90.0f, 26.0f}, kInk);
     face.addComponent<CylinderSide>();
 }
 
@@ -307,9 +272,10 @@ void BuildLockScene(Scene& scene) {
     auto steel = Mat("Steel", {0.7f, 0.72f, 0.76f, 1});
     Mesh(scene, nullptr, "Backplate", MeshKind::RoundedBox, {0.0f, 0.0f, 0.75f}, {9.6f, 1.7f, 0.3f}, iron);
     // The shackle: two posts and the bow over them.
-    Mesh(scene, nullptr, "PostLeft", MeshKind::Cylinder, {-2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
-    Mesh(scene, nullptr, "PostRight", MeshKind::Cylinder, {2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
-    Mesh(scene, nullptr, "Bow", MeshKind::Cylinder, {0.0f, 2.6f, 0.75f}, {0.4f, 5.6f, 0.4f}, steel)
+    Object& shackle = scene.createObject("Shackle");
+    Mesh(scene, &shackle, "PostLeft", MeshKind::Cylinder, {-2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
+    Mesh(scene, &shackle, "PostRight", MeshKind::Cylinder, {2.6f, 1.7f, 0.75f}, {0.4f, 1.9f, 0.4f}, steel);
+    Mesh(scene, &shackle, "Bow", MeshKind::Cylinder, {0.0f, 2.6f, 0.75f}, {0.4f, 5.6f, 0.4f}, steel)
         .object()
         .transform()
         .setLocalEulerAngles({0.0f, 0.0f, 90.0f});
@@ -336,7 +302,7 @@ void BuildLockScene(Scene& scene) {
     moon.colorValue = {0.55f, 0.62f, 1.0f, 0.7f};
     tint.shaderParams.push_back(moon);
 
-    Ui ui{scene};
+    UIBuilder ui(scene);
     const auto name = [](int face) { return std::string(kFaceLooks[std::size_t(face)].label); };
     Object& canvas = ScreenCanvas(scene, "THE DIAL LOCK",
                                   "Gold dials: " + name(LockGame::kCombination[0]) + " - " +
@@ -344,7 +310,9 @@ void BuildLockScene(Scene& scene) {
     auto& game = lock.addComponent<LockGame>();
     game.Check = &check;
     game.Night = &tint;
+    game.Shackle = &shackle;
     game.Again = &ui.MakeButton("PlayAgain", canvas, "Play again", {360.0f, 1000.0f}, {320.0f, 100.0f}, kGreenButton);
+    UIPauseMenu::Add(scene);
 }
 
 void RegisterMiniPuzzleScenes(engine::Engine& engine) {

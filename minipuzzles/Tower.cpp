@@ -35,12 +35,13 @@ void Tower::onCreate() {
 }
 
 void Tower::OnSelect(const engine::Finger& /*finger*/) {
+    // A source with nowhere to send to would leave its unit standing.
+    const Tower* target = Target.get();
+    if (!target) return;
     engine::Object* unit = CResources::Instantiate("Unit");
     if (!unit) return;
     unit->transform().setPosition(transform().position());
     if (Unit* u = unit->getComponent<Unit>()) u->SetColor(Color);
-    const Tower* target = Target.get();
-    if (!target) return;
     engine::Handle<engine::Object> flying(unit);
     engine::Handle<Tower> self(this);
     engine::Engine::current()

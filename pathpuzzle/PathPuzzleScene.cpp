@@ -34,7 +34,10 @@
 #include "pathpuzzle/PathLevel.h"
 #include "pathpuzzle/PathLevelFlow.h"
 #include "pathpuzzle/PathSnapshot.h"
+#include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
+#include "ui/UIMenuControls.h"
+#include "ui/UIPauseMenu.h"
 
 namespace {
 
@@ -86,60 +89,12 @@ LineLook LookOf(BlockLineColor color) {
 
 // ------------------------------------------------------------ interface
 
-// Elements are placed in reference pixels (720 x 1280), centres measured from
-// the top-left corner of the parent panel.
-struct Ui {
-    Scene& scene;
-
-    Object& Element(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size) {
-        Object& o = scene.createObject(name, &parent);
-        auto& r = o.addComponent<engine::RectTransform>();
-        r.setAnchor({0.0f, 0.0f});
-        r.setPivot({0.5f, 0.5f});
-        r.setAnchoredPosition(center);
-        r.setSizeDelta(size);
-        return o;
-    }
-
-    engine::CanvasGroup& Panel(const std::string& name, Object& parent) {
-        Object& o = scene.createObject(name, &parent);
-        auto& r = o.addComponent<engine::RectTransform>();
-        r.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        r.setSizeDelta({0.0f, 0.0f});
-        return o.addComponent<engine::CanvasGroup>();
-    }
-
-    engine::Text& Label(const std::string& name, Object& parent, const std::string& text, float size, glm::vec2 center,
-                        glm::vec2 box, Color color) {
-        Object& o = Element(name, parent, center, box);
-        auto& t = o.addComponent<engine::Text>();
-        t.setText(text);
-        t.setFontSize(size);
-        t.setColor(color);
-        return t;
-    }
-
-    engine::Image& Box(const std::string& name, Object& parent, glm::vec2 center, glm::vec2 size, Color color) {
-        Object& o = Element(name, parent, center, size);
-        auto& image = o.addComponent<engine::Image>();
-        image.setColor(color);
-        return image;
-    }
-
-    engine::Button& MakeButton(const std::string& name, Object& parent, const std::string& text, glm::vec2 center,
-                               glm::vec2 size, Color color) {
-        Object& o = Box(name, parent, center, size, color).object();
-        auto& button = o.addComponent<engine::Button>();
-        Label(name + "Label", o, text, 38.0f, size * 0.5f, size, {1, 1, 1, 1});
-        return button;
-    }
-};
-
-constexpr Color kInk{0.16f, 0.2f, 0.18f, 1.0f};
-constexpr Color kCard{0.98f, 0.96f, 0.9f, 0.94f};
-constexpr Color kGreenButton{0.3f, 0.66f, 0.34f, 1.0f};
-constexpr Color kOrangeButton{0.93f, 0.55f, 0.2f, 1.0f};
-constexpr Color kGreyButton{0.45f, 0.5f, 0.52f, 1.0f};
+using Ui = UIBuilder;
+using uicolors::kCard;
+using uicolors::kGreenButton;
+using uicolors::kGreyButton;
+using uicolors::kInk;
+using uicolors::kOrangeButton;
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -151,38 +106,52 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     Object& root = scene.createObject("Canvas");
     root.addComponent<engine::Canvas>();
     auto& canvas = root.addComponent<UICanvas>();
+    // Every panel lays out on the reference screen, centred on any other shape.
+    Object& frame = ui.Frame("Frame", root);
     const std::string title = Upper(level.Name);
     const std::string count = "Level " + std::to_string(index + 1) + " of " + std::to_string(kPathPuzzleLevels.size());
 
-    engine::CanvasGroup& menu = ui.Panel("Menu", root);
-    ui.Box("Card", menu.object(), {360.0f, 150.0f}, {640.0f, 230.0f}, kCard);
-    ui.Label("Title", menu.object(), title, 58.0f, {360.0f, 80.0f}, {600.0f, 70.0f}, kInk);
-    ui.Label("Count", menu.object(), count, 34.0f, {360.0f, 140.0f}, {600.0f, 44.0f}, kInk);
+    // Menu: the card with the level's name and the ways out, "Play" below the board.
+    engine::CanvasGroup& menu = ui.Panel("Menu", frame);
+    ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard);
+    ui.Label("Title", menu.object(), title, 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk);
+    ui.Label("Count", menu.object(), count, 34.0f, {360.0f, 112.0f}, {440.0f, 44.0f}, kInk);
     ui.Label("Hint", menu.object(), level.Hint.empty() ? "Swap blocks until every line joins up" : level.Hint, 28.0f,
-             {360.0f, 205.0f}, {620.0f, 40.0f}, kInk);
-    canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {630.0f, 1200.0f}, {100.0f, 88.0f}, kGreyButton);
+             {360.0f, 156.0f}, {640.0f, 38.0f}, kInk);
+    if (scene.engine().application().developer) {
+        canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {76.0f, 60.0f}, {90.0f, 64.0f}, kGreyButton, 30.0f);
+    }
+    auto& controls = menu.object().addComponent<UIMenuControls>();
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {250.0f, 235.0f}, {200.0f, 76.0f}, kGreenButton);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {470.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
     flow.Play = &ui.MakeButton("Play", menu.object(), "Play", {360.0f, 1110.0f}, {340.0f, 110.0f}, kGreenButton);
 
-    engine::CanvasGroup& game = ui.Panel("Game", root);
-    ui.Box("Card", game.object(), {360.0f, 90.0f}, {460.0f, 130.0f}, kCard);
-    ui.Label("Title", game.object(), title, 44.0f, {360.0f, 60.0f}, {440.0f, 56.0f}, kInk);
-    flow.Moves = &ui.Label("Moves", game.object(), "Moves: 0", 34.0f, {360.0f, 120.0f}, {440.0f, 44.0f}, kInk);
+    // Game: the level's name and the moves; the pause button sits in the corner.
+    engine::CanvasGroup& game = ui.Panel("Game", frame);
+    ui.Box("Card", game.object(), {360.0f, 90.0f}, {420.0f, 130.0f}, kCard);
+    ui.Label("Title", game.object(), title, 44.0f, {360.0f, 60.0f}, {400.0f, 56.0f}, kInk);
+    flow.Moves = &ui.Label("Moves", game.object(), "Moves: 0", 34.0f, {360.0f, 120.0f}, {400.0f, 44.0f}, kInk);
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 28.0f, {360.0f, 1230.0f}, {300.0f, 40.0f}, kInk);
 
-    engine::CanvasGroup& end = ui.Panel("End", root);
-    ui.Box("Card", end.object(), {360.0f, 600.0f}, {620.0f, 620.0f}, kCard);
+    engine::CanvasGroup& end = ui.Panel("End", frame);
+    ui.Box("Card", end.object(), {360.0f, 620.0f}, {620.0f, 700.0f}, kCard);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
-    ui.Label("Title", success.object(), "SOLVED!", 60.0f, {360.0f, 380.0f}, {600.0f, 76.0f}, kInk);
-    ui.Label("Level", success.object(), title, 36.0f, {360.0f, 450.0f}, {600.0f, 48.0f}, kInk);
-    flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 36.0f, {360.0f, 510.0f}, {600.0f, 48.0f}, kInk);
-    flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {360.0f, 560.0f}, {600.0f, 44.0f}, kInk);
+    ui.Label("Title", success.object(), "SOLVED!", 60.0f, {360.0f, 350.0f}, {600.0f, 76.0f}, kInk);
+    ui.Label("Level", success.object(), title, 36.0f, {360.0f, 420.0f}, {600.0f, 48.0f}, kInk);
+    flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 36.0f, {360.0f, 480.0f}, {600.0f, 48.0f}, kInk);
+    flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {360.0f, 530.0f}, {600.0f, 44.0f}, kInk);
     canvas.Score = flow.EndMoves;
-    flow.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 660.0f}, {320.0f, 100.0f}, kGreenButton);
-    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 790.0f}, {320.0f, 100.0f}, kOrangeButton);
+    flow.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
+    auto& endControls = end.object().addComponent<UIMenuControls>();
+    endControls.Modes = &ui.MakeButton("EndModes", end.object(), "Modes", {360.0f, 890.0f}, {320.0f, 90.0f}, kGreyButton);
     canvas.Menu = &menu;
     canvas.Game = &game;
     canvas.End = &end;
     canvas.Success = &success;
+    // The pause button shows while the level is played; before and after, the
+    // panels have their own ways out.
+    UIPauseMenu::Add(scene, {.Style = UIPauseMenu::Kind::Pause, .OnlyDuringLevel = true});
 }
 
 // ------------------------------------------------------------ level
@@ -299,12 +268,13 @@ int IndexOf(const std::string& name) {
 void BuildErrorScene(Scene& scene, const std::string& name, const std::vector<std::string>& errors) {
     for (const std::string& e : errors) engine::logError("[path] " + e);
     Ui ui{scene};
+    scene.createObject("Selector").addComponent<engine::Selector>();  // taps reach the buttons through it
     Object& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>();
     Object& root = scene.createObject("Canvas");
     root.addComponent<engine::Canvas>();
-    engine::CanvasGroup& panel = ui.Panel("Error", root);
+    engine::CanvasGroup& panel = ui.Panel("Error", ui.Frame("Frame", root));
     ui.Box("Card", panel.object(), {360.0f, 560.0f}, {660.0f, 760.0f}, kCard);
     ui.Label("Title", panel.object(), "This level can't be played", 42.0f, {360.0f, 240.0f}, {620.0f, 60.0f}, kInk);
     ui.Label("Level", panel.object(), Upper(name), 34.0f, {360.0f, 300.0f}, {620.0f, 44.0f}, kInk);
@@ -324,6 +294,7 @@ void BuildErrorScene(Scene& scene, const std::string& name, const std::vector<st
     snapshot.LevelName = name;
     snapshot.LevelIndex = flow.LevelIndex;
     snapshot.Errors = errors;
+    UIPauseMenu::Add(scene, {.Style = UIPauseMenu::Kind::Home});
 }
 
 }  // namespace

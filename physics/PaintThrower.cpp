@@ -15,6 +15,7 @@ void PaintThrower::onEnable() {
     engine::TouchInput& touch = engine::Engine::current().touch();
     _down = touch.fingerWentDown.subscribe([this](const engine::Finger& f) {
         if (_finger >= 0) return;
+        if (engine::Engine::current().time().stopped()) return;  // paused: touches are the menu's
         // A finger on an interface button is the button's.
         if (engine::UIHitTest::topmostButton(engine::Engine::current(), f.screenPosition)) return;
         _finger = f.id;

@@ -63,6 +63,7 @@
 #include "physics/Ship.h"
 #include "physics/WaterBody.h"
 #include "ui/UICanvas.h"
+#include "ui/UIPauseMenu.h"
 
 namespace {
 
@@ -237,9 +238,10 @@ void Canvas(Scene& scene, const CanvasText& text, bool levelFlow, bool stick) {
     auto& canvas = root.addComponent<UICanvas>();
 
     engine::CanvasGroup& menu = ui.Panel("Menu", root);
-    ui.Box("Card", menu.object(), {360.0f, 120.0f}, {640.0f, 170.0f}, kCard);
-    ui.Label("Title", menu.object(), text.title, 52.0f, {360.0f, 90.0f}, {600.0f, 70.0f});
-    ui.Label("Hint", menu.object(), text.hint, 28.0f, {360.0f, 160.0f}, {620.0f, 40.0f});
+    // Left of the corner's pause / Home button.
+    ui.Box("Card", menu.object(), {320.0f, 120.0f}, {560.0f, 170.0f}, kCard);
+    ui.Label("Title", menu.object(), text.title, 52.0f, {320.0f, 90.0f}, {540.0f, 70.0f});
+    ui.Label("Hint", menu.object(), text.hint, 25.0f, {320.0f, 160.0f}, {550.0f, 40.0f});
     canvas.Menu = &menu;
 
     engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
@@ -265,6 +267,8 @@ void Canvas(Scene& scene, const CanvasText& text, bool levelFlow, bool stick) {
         canvas.Success = &success;
     }
     if (stick) Stick(ui, root);
+    // Levels pause (Resume, Restart, Home); the free-play scenes go straight Home.
+    UIPauseMenu::Add(scene, {.Style = levelFlow ? UIPauseMenu::Kind::Pause : UIPauseMenu::Kind::Home});
 }
 
 // Every prototype scene: flags back to idle (they outlive scene loads), the

@@ -14,6 +14,7 @@ void PivotDrag::onEnable() {
     _down = touch.fingerWentDown.subscribe([this](const engine::Finger& f) {
         const engine::Camera* camera = engine::Camera::main();
         if (_finger >= 0 || !camera) return;
+        if (engine::Engine::current().time().stopped()) return;  // paused: touches are the menu's
         // A finger on an interface button is the button's.
         if (engine::UIHitTest::topmostButton(engine::Engine::current(), f.screenPosition)) return;
         const glm::vec3 p = camera->worldToScreen(transform().position());

@@ -287,8 +287,8 @@ def scenery_for(name, rows, cols, extras, rng):
     return items, moves
 
 
-def make_level(index, spec):
-    name, rows, cols, palette, density, seed, extras = spec
+def make_level(index, design):
+    name, rows, cols, palette, density, seed, extras = design
     rng = random.Random(seed * 7919 + 1)
     order = None
     if extras.get("snake"):
@@ -359,9 +359,9 @@ def main():
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets", "pathpuzzle"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    for index, spec in enumerate(LEVELS):
-        level = make_level(index, spec)
-        with open(os.path.join(args.out, spec[0] + ".json"), "w") as f:
+    for index, design in enumerate(LEVELS):
+        level = make_level(index, design)
+        with open(os.path.join(args.out, design[0] + ".json"), "w") as f:
             f.write(dump(level))
 
 

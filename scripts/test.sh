@@ -17,3 +17,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/build.sh sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# A short run of each libFuzzer target (clang), replaying the kept crash inputs first.
+scripts/fuzz.sh short

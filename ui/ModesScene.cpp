@@ -65,9 +65,13 @@ void DrawIcon(UIBuilder& ui, Object& parent, const std::string& icon, glm::vec2 
         Shape(ui, holder, "Ball", m + glm::vec2(0, -4), {64, 64}, {0.98f, 0.85f, 0.3f, 1}, "circle");
         Shape(ui, holder, "Shine", m + glm::vec2(-14, -18), {16, 16}, kWhite, "circle");
     } else {  // "dial" and anything new: a dial with its pointer
-        Shape(ui, holder, "Dial", m, {90, 90}, kWhite, "circle");
-        Shape(ui, holder, "Face", m, {66, 66}, tile, "circle");
-        Shape(ui, holder, "Pointer", m + glm::vec2(0, -16), {10, 34}, kWhite, "round");
+        Shape(ui, holder, "Dial", m, {92, 92}, kWhite, "circle");
+        Shape(ui, holder, "Face", m, {72, 72}, tile, "circle");
+        for (const glm::vec2 tick : {glm::vec2(27, 0), glm::vec2(0, 27), glm::vec2(-27, 0)}) {
+            Shape(ui, holder, "Tick", m + tick, {8, 8}, kWhite, "circle");
+        }
+        Shape(ui, holder, "Knob", m, {22, 22}, kWhite, "circle");
+        Shape(ui, holder, "Pointer", m + glm::vec2(0, -14), {8, 26}, kWhite, "round");
     }
 }
 

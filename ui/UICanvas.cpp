@@ -5,12 +5,14 @@
 
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
+#include "core/GameSound.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/LogConsole.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 #include "garden/Garden.h"
 
@@ -21,8 +23,15 @@ namespace {
 engine::TweenManager& Tweens() { return engine::Engine::current().tweens(); }
 
 constexpr float kFade = 0.5f;
+constexpr float kHintSeconds = 1.4f;  // how long a hint stays before it fades
 
 }  // namespace
+
+engine::Object& UICanvas::PanelsParent() {
+    const engine::CanvasGroup* menu = Menu.get();
+    engine::Transform* parent = menu ? menu->transform().parent() : nullptr;
+    return parent ? parent->object() : object();
+}
 
 bool UICanvas::EndlessBoard() const {
     const Garden* garden = Garden::_instance.get();
@@ -43,6 +52,11 @@ void UICanvas::onCreate() {
     }
     if (engine::CanvasGroup* fail = Fail.get()) fail->object().setActive(false);
     if (engine::CanvasGroup* success = Success.get()) success->object().setActive(false);
+    if (engine::CanvasGroup* hint = Hint.get()) {
+        hint->setAlpha(0.0f);
+        hint->object().setActive(false);
+    }
+    if (engine::Text* best = NewBest.get()) best->object().setActive(false);
     // The frame drawn before the first update already shows the menu state only.
     ShowHide(Game.get(), false, false);
     ShowHide(End.get(), false, false);
@@ -124,8 +138,10 @@ void UICanvas::Active(engine::CanvasGroup* panel) {
 void UICanvas::StartGame() {
     if (_active.get() == Game.get()) return;
     if (engine::CanvasGroup* goal = Goal.get()) {
-        if (auto* rect = goal->getComponent<engine::RectTransform>()) rect->setParentKeepingPlacement(object());
-        else goal->transform().setParent(&transform(), true);
+        // Beside the menu (in the frame the panels share), so it stays when the menu goes.
+        engine::Object& beside = PanelsParent();
+        if (auto* rect = goal->getComponent<engine::RectTransform>()) rect->setParentKeepingPlacement(beside);
+        else goal->transform().setParent(&beside.transform(), true);
     }
     Seconds = 0.0f;
     Active(Game.get());
@@ -140,8 +156,11 @@ void UICanvas::FinishGame(bool success, int /*score: the end panel reads the opt
         else goal->transform().setParent(&game->transform(), true);
     }
     Active(End.get());
+    HideAmazing();
     engine::CanvasGroup* fail = Fail.get();
     engine::CanvasGroup* win = Success.get();
+    const int oldBest = GameOptions::BestScore();
+    FillEndPanel(EndlessBoard(), success, oldBest);
     if (EndlessBoard()) {
         GameOptions::BestScore(GameOptions::LevelScore());
         if (fail) fail->object().setActive(false);
@@ -151,6 +170,51 @@ void UICanvas::FinishGame(bool success, int /*score: the end panel reads the opt
     }
     if (win) win->object().setActive(success);
     if (fail) fail->object().setActive(!success);
+}
+
+void UICanvas::FillEndPanel(bool endless, bool success, int oldBest) {
+    const int whole = int(Seconds);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d", whole / 60, whole % 60);
+    if (engine::Text* stats = Stats.get()) {
+        stats->setText(endless ? std::string("Time: ") + time
+                               : "Score: " + std::to_string(GameOptions::LevelScore()) + "    Time: " + time);
+    }
+    const bool beaten = endless && GameOptions::LevelScore() > oldBest;
+    if (engine::Text* best = NewBest.get()) {
+        best->object().setActive(beaten);
+        if (beaten) {
+            // The moment it shows: a pop and a gentle pulse while the panel stays.
+            engine::Transform& t = best->transform();
+            t.setLocalScale(glm::vec3(0.2f));
+            Tweens().scaleTo(t, glm::vec3(1.0f), 0.6f).setDelay(kFade).setEase(engine::Ease::OutElastic);
+        }
+    }
+    if (beaten) GameSound::Play("NewBest");
+    else if (endless || !success) GameSound::Play("Lose");
+    else GameSound::Play("Win");
+}
+
+void UICanvas::HideAmazing() {
+    engine::CanvasGroup* amazing = Amazing.get();
+    if (!amazing || !amazing->object().activeSelf()) return;
+    Tweens().killTarget(amazing->object());
+    if (engine::Text* text = _amazingText.get()) Tweens().killTarget(text->object());
+    amazing->setAlpha(0.0f);
+    amazing->object().setActive(false);
+}
+
+void UICanvas::ShowHint(const std::string& text) {
+    engine::CanvasGroup* hint = Hint.get();
+    if (!hint) return;
+    if (engine::Text* label = HintText.get()) label->setText(text);
+    Tweens().killTarget(hint->object());
+    hint->object().setActive(true);
+    Tweens().fadeTo(*hint, 1.0f, 0.15f);
+    engine::Handle<engine::CanvasGroup> shown(hint);
+    Tweens().fadeTo(*hint, 0.0f, 0.3f).setDelay(kHintSeconds).onComplete([shown] {
+        if (engine::CanvasGroup* p = shown.get()) p->object().setActive(false);
+    });
 }
 
 void UICanvas::ShowAmazing() {
@@ -164,6 +228,7 @@ void UICanvas::ShowAmazing() {
         text->setText(_amazingTexts[std::size_t(engine::Engine::current().random().range(0, 13))]);
     }
     Tweens().fadeTo(*amazing, 1.0f, kFade);
+    GameSound::Play("Praise");
     engine::Handle<engine::CanvasGroup> shown(amazing);
     const float hold = engine::Engine::current().random().range(1.0f, 2.0f);
     Tweens().fadeTo(*amazing, 0.0f, kFade).setDelay(hold).onComplete([shown] {

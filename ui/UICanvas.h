@@ -37,6 +37,10 @@ public:
     engine::Handle<engine::Text> Score;
     engine::Handle<engine::Button> Next;
     engine::Handle<engine::Button> Continue;
+    engine::Handle<engine::Text> Stats;    // the end panel's score and time
+    engine::Handle<engine::Text> NewBest;  // the endless result's "New best!"
+    Panel Hint;
+    engine::Handle<engine::Text> HintText;
 
     static engine::Handle<UICanvas> _instance;
 
@@ -48,6 +52,8 @@ public:
     void StartGame();
     void FinishGame(bool success, int score);
     void ShowAmazing();
+    // A short line of help over the hand, fading after a moment.
+    void ShowHint(const std::string& text);
     void ShowHide(engine::CanvasGroup* panel, bool show, bool nice);
     std::string GetTimer() const;
     void OnDebug();
@@ -65,7 +71,10 @@ protected:
 
 private:
     void FadeIn(engine::CanvasGroup& panel);
+    void HideAmazing();
+    void FillEndPanel(bool endless, bool success, int oldBest);
     bool EndlessBoard() const;
+    engine::Object& PanelsParent();
 
     engine::Handle<engine::Text> _amazingText;
     std::array<std::string, 13> _amazingTexts;

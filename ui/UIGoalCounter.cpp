@@ -6,13 +6,23 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/tween/TweenManager.h"
+#include "core/GameOptions.h"
 #include "garden/Garden.h"
 
 void UIGoalCounter::onCreate() {
-    _text = object().getComponentInChildren<engine::Text>(true);
+    if (engine::Transform* count = transform().findChild("Count")) _text = count->object().getComponent<engine::Text>();
+    if (!_text) _text = object().getComponentInChildren<engine::Text>(true);
     if (engine::Transform* image = transform().findChild("Image")) _image = image->object().getComponent<engine::Image>();
     if (engine::Transform* check = transform().findChild("Check")) _check = &check->object();
     if (engine::Object* check = _check.get()) check->setActive(false);
+    if (engine::Transform* image = transform().findChild("Image")) {
+        if (engine::Transform* mark = image->findChild("Mark")) _mark = &mark->object();
+    }
+}
+
+void UIGoalCounter::onUpdate() {
+    engine::Object* mark = _mark.get();
+    if (mark && mark->activeSelf() != GameOptions::Shapes()) mark->setActive(GameOptions::Shapes());
 }
 
 void UIGoalCounter::onEnable() { _onCheck = Garden::OnFinishStartCheck.subscribe([this] { OnCheck(); }); }
@@ -25,6 +35,11 @@ void UIGoalCounter::onStart() {
     // Not a goal of this level: hidden, and (disabled) no longer listening.
     if (_goal <= 0) object().setActive(false);
     if (engine::Text* text = _text.get()) text->setText(std::to_string(_goal));
+    if (engine::Text* caption = Caption.get()) {
+        const bool firstDay = GameOptions::Level() == 0 && _goal > 0;
+        caption->object().setActive(firstDay);
+        caption->setText("Grow " + std::to_string(_goal) + " crops");
+    }
 }
 
 bool UIGoalCounter::Checked() const {
@@ -49,6 +64,7 @@ void UIGoalCounter::OnCheck() {
                     if (engine::Text* t = text.get()) t->setText(std::to_string(goal - x));
                 },
                 object().handle())
+            .setDelay(kVisibleDelay)
             .onComplete([this, matched] {
                 _lastCheck = matched;
                 _busy = false;
@@ -56,11 +72,13 @@ void UIGoalCounter::OnCheck() {
         return;
     }
     _lastCheck = matched;
+    _busy = true;
+    invoke("ShowChecked", kVisibleDelay, [this] { ShowChecked(); });
+}
+
+void UIGoalCounter::ShowChecked() {
+    _busy = false;
     if (engine::Object* check = _check.get()) check->setActive(true);
     if (engine::Text* text = _text.get()) text->object().setActive(false);
-    if (engine::Image* image = _image.get()) {
-        engine::Color c = image->color();
-        c.a = 0.65f;
-        image->setColor(c);
-    }
+    if (engine::Text* caption = Caption.get()) caption->object().setActive(false);
 }

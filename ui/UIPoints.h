@@ -11,8 +11,9 @@ class CanvasGroup;
 class Text;
 }  // namespace engine
 
-// A short-lived world-space label ("+3" in the crop's colour) that fades in
-// above a grown crop, shrinks, rises and destroys itself.
+// A short-lived world-space label ("+3", white on a rim of the crop's colour)
+// that pops in above a crop the moment it grows, then shrinks, rises and
+// destroys itself.
 class UIPoints : public engine::Component {
 public:
     engine::Handle<engine::Text> Label;          // set in the template

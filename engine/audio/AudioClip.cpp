@@ -16,7 +16,7 @@ AudioClip AudioClip::fromSamples(std::string name, std::vector<float> samples, i
                  " and " + std::to_string(channels) + " channels; kept silent");
         return clip;
     }
-    clip.samples_ = std::move(samples);
+    clip.samples_ = std::make_shared<const std::vector<float>>(std::move(samples));
     clip.sampleRate_ = sampleRate;
     clip.channels_ = channels;
     return clip;
@@ -37,7 +37,7 @@ AudioClip AudioClip::fromSynth(std::string name, Synth recipe) {
 
 float AudioClip::length() const {
     if (synth_) return recipe_.duration;
-    const std::size_t frames = samples_.size() / static_cast<std::size_t>(channels_);
+    const std::size_t frames = samples_->size() / static_cast<std::size_t>(channels_);
     return static_cast<float>(static_cast<double>(frames) / sampleRate_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ public:
     float length() const;
     bool isSynth() const { return synth_; }
     const Synth& recipe() const { return recipe_; }
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const { return *samples_; }
+    // The same samples, shared: an output keeps them while a voice plays
+    // even if the clip itself goes away.
+    const std::shared_ptr<const std::vector<float>>& sharedSamples() const { return samples_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
 
@@ -42,7 +46,7 @@ private:
     std::string name_;
     bool synth_ = false;
     Synth recipe_;
-    std::vector<float> samples_;
+    std::shared_ptr<const std::vector<float>> samples_ = std::make_shared<const std::vector<float>>();
     int sampleRate_ = 48000;
     int channels_ = 1;
 };

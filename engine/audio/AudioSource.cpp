@@ -9,15 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-std::uint64_t nextVoice() {
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
-
-}  // namespace
-
 double AudioSource::now() { return Engine::exists() ? Engine::current().time().time : 0.0; }
 
 void AudioSource::setVolume(float volume) {
@@ -36,7 +27,7 @@ void AudioSource::play() {
     stop();
     started_ = true;
     startTime_ = now();
-    voice_ = nextVoice();
+    voice_ = AudioOutput::newVoice();
     if (AudioOutput* out = AudioOutput::current()) out->play(*clip_, volume_, loop_, voice_);
 }
 

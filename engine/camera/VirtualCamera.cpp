@@ -92,17 +92,37 @@ float VirtualCamera::framingDistance(float radius) const {
     return std::max(radius, 0.0f) / std::sin(half);
 }
 
+glm::vec3 VirtualCamera::offsetShift(const glm::vec3& toCamera) const {
+    const float distance = glm::length(toCamera);
+    if (screenOffset_ == glm::vec2(0.0f) || distance < 1e-6f) return glm::vec3(0.0f);
+    const glm::vec3 forward = -toCamera / distance;
+    const glm::quat rotation = lookRotation(forward, kUp);
+    const glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    const float halfHeight = distance * std::tan(glm::radians(fieldOfView_) * 0.5f);
+    // Sliding the camera up moves what it sees down the screen.
+    return -(up * (screenOffset_.y * halfHeight) + right * (screenOffset_.x * halfHeight * aspect_));
+}
+
 glm::vec3 VirtualCamera::desiredLookPoint() const {
     const CameraTargetGroup* group = group_.get();
-    return group ? group->center() : lookPoint_;
+    if (!group) return lookPoint_;
+    const glm::vec3 center = group->center();
+    const std::optional<glm::vec3> framed = framedPosition();
+    return framed ? center + offsetShift(*framed - center) : center;
 }
 
 glm::vec3 VirtualCamera::desiredPosition() const {
+    const std::optional<glm::vec3> framed = framedPosition();
+    if (!framed) return transform().position();
+    return *framed + offsetShift(*framed - group_.get()->center());
+}
+
+std::optional<glm::vec3> VirtualCamera::framedPosition() const {
     const CameraFollow* f = follow();
-    if (!f) return transform().position();
-    const glm::vec3 offset = f->followOffset();
     const CameraTargetGroup* group = group_.get();
-    if (!group) return transform().position();
+    if (!f || !group) return std::nullopt;
+    const glm::vec3 offset = f->followOffset();
     if (group->isEmpty() || glm::length(offset) < 1e-6f) return group->center() + offset;
     return group->center() + glm::normalize(offset) * framingDistance(group->members().front().radius);
 }

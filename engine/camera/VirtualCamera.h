@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -70,6 +71,12 @@ public:
     // radius itself. It sets how strongly a change of radius zooms the view.
     void setFramingCurve(std::vector<glm::vec2> points);
     float framedRadius(float radius) const;
+    // Where on screen the group's centre appears, in normalised device units
+    // (x right, y up, -1..1; (0, 0) is the middle): the camera slides along its
+    // own right and up axes, keeping its direction, so the framed target sits
+    // off centre (a board above a hand area, below a band of counters).
+    glm::vec2 screenOffset() const { return screenOffset_; }
+    void setScreenOffset(glm::vec2 offset) { screenOffset_ = offset; }
     // The distance at which a sphere of `radius` (through the framing curve)
     // fits this camera's view.
     float framingDistance(float radius) const;
@@ -90,6 +97,11 @@ protected:
 
 private:
     void apply();
+    // The placement before the screen offset, or none without a follow and a group.
+    std::optional<glm::vec3> framedPosition() const;
+    // The slide that puts the centre at screenOffset(), for a camera at
+    // `toCamera` from the centre.
+    glm::vec3 offsetShift(const glm::vec3& toCamera) const;
 
     const std::uint64_t made_ = nextMadeSerial();
     int priority_ = 10;
@@ -98,6 +110,7 @@ private:
     FramingFit fit_ = FramingFit::Vertical;
     std::vector<glm::vec2> framingCurve_;  // sorted by radius
     float aspect_ = kReferenceScreen.x / kReferenceScreen.y;
+    glm::vec2 screenOffset_{0.0f};
     Handle<CameraTargetGroup> group_;
 
     glm::vec3 position_{0.0f};

@@ -31,7 +31,7 @@ void OnScreenStick::onDisable() {
 }
 
 void OnScreenStick::down(const Finger& finger) {
-    if (held()) return;
+    if (held() || Engine::current().time().stopped()) return;  // paused: touches are the menu's
     const auto* base = getComponent<RectTransform>();
     if (!base || !base->screenRect().contains(finger.screenPosition)) return;
     // A button drawn over the stick keeps its finger.

@@ -87,9 +87,13 @@ bool Settings::apply(const std::filesystem::path& file) {
     const std::optional<std::string> text = readFile(file);
     if (!text) return false;
     if (text->empty() && !std::filesystem::exists(file)) return true;
+    return applyText(*text, file);
+}
+
+bool Settings::applyText(const std::string& text, const std::filesystem::path& file) {
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(*text);
+        root = nlohmann::json::parse(text);
     } catch (const std::exception& e) {
         // parse_error for bad syntax, out_of_range for a number no double holds (1e999).
         logError("[config] " + file.string() + " is not valid JSON (" + e.what() + "); using the defaults");

@@ -36,6 +36,8 @@ struct Settings {
 
     // Applies the fields present in one file; false when the file exists but is broken.
     bool apply(const std::filesystem::path& file);
+    // The same for text already read; `file` names it in log lines.
+    bool applyText(const std::string& text, const std::filesystem::path& file);
 
     // The bytes of a settings file: empty for a missing file, nothing (and a
     // log line) for one that may not or cannot be read.

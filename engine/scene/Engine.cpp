@@ -29,12 +29,16 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    unloadScene(scene_);
-    unloadScene(persistent_);
+    unloadAll();
     removeSystem(physics_.get());
     physics_.reset();
     tweens_.reset();
     if (current_ == this) current_ = nullptr;
+}
+
+void Engine::unloadAll() {
+    if (scene_) unloadScene(scene_);
+    if (persistent_) unloadScene(persistent_);
 }
 
 Engine& Engine::current() {

@@ -75,6 +75,11 @@ public:
     void setStartupHook(std::function<void()> hook) { startupHook_ = std::move(hook); }
     // Moves a root object into the scene that survives scene loads.
     void keepAcrossLoads(Object& object);
+    // Destroys the active and the persistent scene now, components' onDisable
+    // and onDestroy included. The destructor does it too; an owner whose
+    // services (store, haptics) die before the engine calls it first, so
+    // those hooks still find them. Only the engine's destruction may follow.
+    void unloadAll();
 
     // Advances one frame by `dt` seconds of game time (0 while paused).
     void step(float dt);

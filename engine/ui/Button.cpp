@@ -19,6 +19,11 @@ std::vector<Button*>& registry() {
 
 Button::~Button() { std::erase(registry(), this); }
 
+Signal<Button&>& Button::anyClicked() {
+    static Signal<Button&> signal;
+    return signal;
+}
+
 const std::vector<Button*>& Button::enabledButtons() { return registry(); }
 
 void Button::onEnable() { registry().push_back(this); }
@@ -42,6 +47,7 @@ bool Button::hitTest(glm::vec2 screenPoint, glm::vec2 screenSize) const {
 bool Button::click() {
     if (!acceptsClicks()) return false;
     clicked.raise();
+    anyClicked().raise(*this);
     return true;
 }
 

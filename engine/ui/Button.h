@@ -17,6 +17,9 @@ public:
     ~Button() override;
 
     Signal<> clicked;
+    // Raised after any button's `clicked`, for feedback every button shares
+    // (a click sound).
+    static Signal<Button&>& anyClicked();
 
     // Every active and enabled button of any scene, so hit tests need not walk the scenes.
     static const std::vector<Button*>& enabledButtons();

@@ -30,8 +30,13 @@ public:
     // scene rather than on a panel.
     bool shadow() const { return shadow_; }
     void setShadow(bool shadow) { shadow_ = shadow; }
+    // A rim of this colour around the glyphs (alpha 0: none), so light text
+    // reads on any background. Scaled by the text's own alpha when drawn.
+    const Color& outline() const { return outline_; }
+    void setOutline(const Color& color) { outline_ = color; }
 
 private:
+    Color outline_{0.0f, 0.0f, 0.0f, 0.0f};
     std::string text_;
     float fontSize_ = 36.0f;
     Alignment alignment_ = Alignment::Center;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::array<std::string_view, kMeshShapeCount> kNames = {
     "Box", "RoundedBox", "Sphere", "Cylinder", "Cone", "Capsule", "Plane",
-    "Disc", "Ring", "Triangle", "Square", "Diamond", "Star", "Cross"};
+    "Disc", "Ring", "Triangle", "Square", "Diamond", "Star", "Cross", "Bead"};
 
 constexpr float kPi = glm::pi<float>();
 
@@ -226,7 +226,7 @@ std::optional<MeshShape> meshShapeFromName(std::string_view name) {
 }
 
 bool isFlat(MeshShape shape) {
-    return shape >= MeshShape::Plane && shape < MeshShape::Count;
+    return shape >= MeshShape::Plane && shape <= MeshShape::Cross;
 }
 
 MeshDetail meshDetail(int level) {
@@ -251,6 +251,7 @@ MeshData buildMesh(MeshShape shape, int level) {
         case MeshShape::Box: addBox(b, glm::vec3(0.5f)); break;
         case MeshShape::RoundedBox: addRoundedBox(b, 0.12f, d.roundSteps); break;
         case MeshShape::Sphere: addSphere(b, 0.5f, 0.0f, d.rings, d.segments); break;
+        case MeshShape::Bead: addSphere(b, 0.5f, 0.0f, std::max(4, d.rings / 2), std::max(6, d.segments / 2)); break;
         case MeshShape::Capsule: addSphere(b, 0.25f, 0.5f, d.rings, d.segments); break;
         case MeshShape::Cylinder: addCylinder(b, 0.5f, 0.5f, d.segments); break;
         case MeshShape::Cone: addCylinder(b, 0.5f, 0.0f, d.segments); break;

@@ -29,6 +29,9 @@ enum class MeshShape : std::uint8_t {
     Diamond,
     Star,
     Cross,
+    // A low sphere (about a quarter of the sphere's triangles) for small
+    // parts: leaves, beads, crowns.
+    Bead,
     Count
 };
 

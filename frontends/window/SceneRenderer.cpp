@@ -101,6 +101,23 @@ glm::mat4 facing(const glm::vec3& position, const glm::quat& cameraRotation, flo
     return m;
 }
 
+// Eight copies in the rim colour around where the text goes.
+void addOutline(const UiText& t, const engine::Color& rim, UiLayer& layer) {
+    UiText copy = t;
+    copy.text = stripMarkup(t.text);
+    copy.color = rim;
+    copy.color.a *= t.color.a;
+    const float w = std::max(1.0f, t.fontSize * 0.07f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = 0.785398f * float(i);
+        const glm::vec2 offset(std::cos(a) * w, std::sin(a) * w);
+        UiText shifted = copy;
+        shifted.min += offset;
+        shifted.max += offset;
+        layer.items.push_back(std::move(shifted));
+    }
+}
+
 // The comparison a graphic's material asks for, or the canvas's own.
 engine::CompareFunction depthCompareOf(const engine::Graphic& graphic, engine::CompareFunction canvasCompare) {
     if (!graphic.material()) return canvasCompare;
@@ -127,6 +144,7 @@ void SceneRenderer::addMesh(const engine::MeshRenderer& r, FrameDrawList& out) {
     MeshDraw draw;
     draw.model = model;
     draw.color = color;
+    draw.unlit = r.sharedMaterial() && r.sharedMaterial()->getInt(kUnlitProperty, 0) == 1;
     if (auto named = namedShape(r.shapeId())) {
         draw.shape = *named;
     } else {
@@ -196,6 +214,7 @@ void SceneRenderer::addGraphics(const engine::Object& object, glm::vec2 screenSi
                 under.max += offset;
                 layer.items.push_back(std::move(under));
             }
+            if (text->outline().a > 0.0f) addOutline(t, text->outline(), layer);
             layer.items.push_back(t);
         }
     }

@@ -39,6 +39,9 @@ namespace frontend {
 // main camera's culling mask leaves out are not drawn. Screen canvases always are.
 class SceneRenderer {
 public:
+    // A mesh whose material's "unlit" int is 1 is drawn in its flat colour
+    // (flashes and glows).
+    static constexpr const char* kUnlitProperty = "unlit";
 
     // A game-specific view for MeshRenderers whose shapeId names it: adds
     // draws for one renderer at `model` in `color`.

@@ -20,13 +20,14 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Latin-1 plus the symbols the interface uses (check mark, star, arrows...).
+// Latin-1 plus the symbols the interface uses (check mark, the crop marks, arrows...).
 std::vector<char32_t> bakedCodepoints() {
     std::vector<char32_t> out;
     for (char32_t c = 32; c < 127; ++c) out.push_back(c);
     for (char32_t c = 0xA0; c <= 0xFF; ++c) out.push_back(c);
     for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192,
-                       0x2193, 0x2605, 0x2606, 0x2713, 0x2714, 0x2717, 0x2764, 0xFFFD}) {
+                       0x2193, 0x25A0, 0x25B2, 0x25C6, 0x25CF, 0x2605, 0x2606, 0x2713, 0x2714, 0x2717, 0x271A,
+                       0x2764, 0xFFFD}) {
         out.push_back(c);
     }
     return out;

@@ -17,7 +17,7 @@ namespace frontend {
 WindowApp::WindowApp(engine::Engine& engine) : engine_(engine) {}
 
 WindowApp::~WindowApp() {
-    if (engine::AudioOutput::current() == &audio_) engine::AudioOutput::setCurrent(nullptr);
+    if (engine::AudioOutput::current() == &audio_.mixer()) engine::AudioOutput::setCurrent(nullptr);
     console_.shutdown();
     audio_.close();
     input_.reset();
@@ -56,8 +56,10 @@ WindowOpenResult WindowApp::open(const WindowRunOptions& options) {
     // Optional devices: each may be missing on a desktop.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_InitSubSystem(SDL_INIT_SENSOR);
-    if (options_.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.open()) {
-        engine::AudioOutput::setCurrent(&audio_);
+    // The sound switch holds from the first sample, before anything plays.
+    const bool muted = soundOn && !soundOn();
+    if (options_.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.open(muted)) {
+        engine::AudioOutput::setCurrent(&audio_.mixer());
     }
 
     window_ = GameWindow::open(options_.window);

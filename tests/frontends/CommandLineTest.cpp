@@ -36,8 +36,10 @@ TEST(CommandLine, ReadsEveryFlag) {
 
 TEST(CommandLine, ReadsTheWindowFlags) {
     const auto result = CommandLine::parse(std::vector<std::string>{
-        "--fullscreen", "--automation", "--endless", "--screenshot", "out.png", "--frames", "30", "--dev"});
+        "--fullscreen", "--automation", "--endless", "--screenshot", "out.png", "--frames", "30", "--dev", "--window", "1280x720"});
     ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.windowSize, (std::pair{1280, 720}));
+    EXPECT_FALSE(CommandLine::parse(std::vector<std::string>{"--window", "1280"}).ok());
     EXPECT_TRUE(result.options.dev);
     EXPECT_TRUE(result.options.fullscreen);
     EXPECT_TRUE(result.options.automation);

@@ -22,8 +22,8 @@ double residentMegabytes() {
 // Scripted play, screenshots and tests draw through the offscreen driver,
 // whose swap alone lets Mesa keep every unfinished frame.
 TEST(OffscreenWindow, ResidentMemoryStaysFlatOverManyFrames) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: resident size says nothing here";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so resident size says nothing here";
 #endif
     auto& gl = windowtest::OffscreenGl::get();
     ASSERT_TRUE(gl.ok()) << "no offscreen GL context";

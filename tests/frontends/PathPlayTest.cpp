@@ -67,6 +67,10 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
     ASSERT_EQ(s["flags"]["started"], true);
     EXPECT_EQ(s["path"]["blocks"][0]["selectable"], true);
     EXPECT_EQ(s["path"]["busy"], false);
+    // The pause button shows during play, and resuming goes on where it was.
+    ASSERT_TRUE(run("press Pause")["ok"]);
+    ASSERT_TRUE(run("press Resume")["ok"]);
+    run("step 0.6");
 
     int swaps = 0;
     for (; swaps < 8 && s["path"]["state"] == "Idle"; ++swaps) {
@@ -127,6 +131,16 @@ TEST_F(PathPlayTest, RefusedLevelFileShowsItsFaultsAndHome) {
     ASSERT_TRUE(s["path"].contains("errors"));
     EXPECT_EQ(s["path"]["errors"][0], "river2.json: blocks[0].lines[0].color: \"Green\" is not Yellow, Blue or River");
     EXPECT_TRUE(run("press Home")["ok"]);
+    run("step 0.1");
+    EXPECT_EQ(state()["scene"], "modes");
+}
+
+TEST_F(PathPlayTest, MenuLeadsBackToTheModes) {
+    bootScene("grid", 2);
+    EXPECT_EQ(state()["path"]["state"], "Waiting");
+    ASSERT_TRUE(run("press Modes")["ok"]);
+    run("step 0.1");
+    EXPECT_EQ(state()["scene"], "modes");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/scene/Log.h"
 #include "frontends/window/LogConsole.h"
 #include "frontends/window/MeshShapes.h"
+#include "engine/audio/Synthesizer.h"
 #include "frontends/window/SdlAudio.h"
 #include "frontends/window/TextLayout.h"
 
@@ -52,7 +53,8 @@ TEST(MeshShapes, EveryShapeIsAValidMeshInsideTheUnitCube) {
             const auto& a = mesh.vertices[mesh.indices[t]].position;
             const auto& b = mesh.vertices[mesh.indices[t + 1]].position;
             const auto& c = mesh.vertices[mesh.indices[t + 2]].position;
-            if (glm::length(glm::cross(b - a, c - a)) < 1e-9f && shape != MeshShape::Sphere && shape != MeshShape::Capsule) {
+            if (glm::length(glm::cross(b - a, c - a)) < 1e-9f && shape != MeshShape::Sphere && shape != MeshShape::Capsule &&
+                shape != MeshShape::Bead) {
                 ADD_FAILURE() << "degenerate triangle " << t / 3;
                 break;
             }
@@ -174,7 +176,10 @@ TEST(TextLayout, WrapsAtSpacesAndAlignsInsideTheRect) {
 
 TEST(SdlAudio, MixesVoicesUntilTheyEndAndMutesOnTheSoundSwitch) {
     SdlAudio audio;  // not opened: mixing works without a device
-    const SampleBuffer pop = SdlAudio::synthesize(SdlAudio::Synth::Pop);
+    engine::Synthesizer::Tone tone;
+    tone.frequency = 900.0f;
+    tone.duration = 0.12f;
+    const SampleBuffer pop = std::make_shared<const std::vector<float>>(engine::Synthesizer::render({tone}, 48000));
     ASSERT_GT(pop->size(), 1000u);
     audio.play(pop, 1.0f, -1.0f);  // all left
     std::vector<float> out(2 * 512);

@@ -317,3 +317,76 @@ TEST_F(HandTest, BombDroppedOnAFreeFieldBlastsAndOffTheBoardFliesBack) {
     EXPECT_EQ(countAt(2, 2), 1);
     EXPECT_FALSE(handle) << "the spent bomb is gone";
 }
+
+namespace {
+
+// The free field whose cell holds the point (x, z), or nullptr; also nullptr
+// within a hair of a cell's edge, where either neighbour may rightly answer.
+Field* CellUnder(const Garden& g, const glm::vec3& p) {
+    const float half = g.GridSize() * 0.5f;
+    for (int row = 0; row < g.Size; ++row) {
+        for (int column = 0; column < g.Size; ++column) {
+            Field* f = g.FieldAt(row, column);
+            if (!f) continue;
+            const glm::vec3 c = f->transform().position();
+            const float dx = std::fabs(p.x - c.x), dz = std::fabs(p.z - c.z);
+            if (dx < half && dz < half) return half - std::max(dx, dz) < 0.02f || !f->Empty() ? nullptr : f;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(HandTest, WheneverTheBoardTakesThePairBothFieldsUnderItSwell) {
+    // Paths of the pair's centre, in cells from the board's middle.
+    struct Path {
+        const char* name;
+        bool turned;
+        glm::vec2 from, to;
+    };
+    const Path paths[] = {
+        {"along its length over a row", false, {-2.0f, 0.0f}, {2.0f, 0.0f}},
+        {"along its length near a row's edge", false, {-2.0f, 0.4f}, {2.0f, 0.4f}},
+        {"across the rows", false, {0.2f, -2.0f}, {0.2f, 2.0f}},
+        {"diagonally", false, {-2.0f, -1.8f}, {2.0f, 1.8f}},
+        {"turned, along its length", true, {0.0f, -2.0f}, {0.0f, 2.0f}},
+        {"turned, across", true, {-2.0f, 0.3f}, {2.0f, 0.3f}},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        ready(3);
+        Hand& h = hand();
+        if (path.turned) {
+            tap(h.transform());
+            run(0.7f);
+        }
+        const Garden& g = garden();
+        glm::vec3 middle(0.0f);
+        for (int row = 0; row < g.Size; ++row) {
+            for (int column = 0; column < g.Size; ++column) middle += field(row, column)->transform().position();
+        }
+        middle /= float(g.Size * g.Size);
+        grab(h.transform());
+        int checked = 0;
+        constexpr int kSteps = 48;
+        for (int i = 0; i <= kSteps; ++i) {
+            const glm::vec2 at = glm::mix(path.from, path.to, float(i) / kSteps) * g.GridSize();
+            dragOver(h.transform(), middle.x + at.x, middle.z + at.y);
+            Field* l = CellUnder(g, h.L->transform().position());
+            Field* r = CellUnder(g, h.R->transform().position());
+            if (!l || !r || l == r) continue;
+            ++checked;
+            EXPECT_TRUE(l->IsUnder() && r->IsUnder())
+                << "step " << i << ": fields " << l->Row << "," << l->Column << " and " << r->Row << "," << r->Column;
+            int under = 0;
+            for (int row = 0; row < g.Size; ++row) {
+                for (int column = 0; column < g.Size; ++column) under += field(row, column)->IsUnder();
+            }
+            EXPECT_EQ(under, 2) << "step " << i;
+        }
+        EXPECT_GT(checked, 8) << "the path crosses the board";
+        release();
+        run(1.5f);
+    }
+}

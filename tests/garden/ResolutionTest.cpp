@@ -169,7 +169,9 @@ TEST_F(ResolutionTest, PointsLabelAppearsWhenTheGrowthEnds) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all.back(), "+3");
     const UIPoints* last = engine.scene().findComponents<UIPoints>().back();
-    EXPECT_EQ(last->Label->color(), garden().GetColorMaterial(kBlue)->color());
+    const engine::Color blue = garden().GetColorMaterial(kBlue)->color();
+    EXPECT_EQ(last->Label->outline(), engine::Color(blue.r * 0.35f, blue.g * 0.35f, blue.b * 0.35f, 1.0f))
+        << "white on a rim of the crop's colour";
 }
 
 TEST_F(ResolutionTest, GrowthIsCappedAtSix) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "minipuzzles/Tower.h"
 #include "minipuzzles/Unit.h"
+#include "core/GameModes.h"
 
 namespace {
 
@@ -195,6 +196,22 @@ TEST_F(TowerTest, ScriptedPlayMixesEveryGoalThenNextDealsNewOnes) {
     ASSERT_TRUE(command("press Reset")["ok"].get<bool>());
     command("step 0.1");
     EXPECT_EQ(TowerGoals::CurrentGoals(engine.random(), {}, 3)[0].color, next[0].color);
+}
+
+}  // namespace
+
+namespace {
+
+// Both puzzles have the way out: the corner button pauses, Home goes to the modes scene.
+TEST_F(MiniPuzzleTest, BothPuzzlesPauseAndGoHome) {
+    for (const char* scene : {"towers", "lock"}) {
+        SCOPED_TRACE(scene);
+        load(scene);
+        ASSERT_TRUE(command("press Pause")["ok"].get<bool>());
+        ASSERT_TRUE(command("press Home")["ok"].get<bool>());
+        command("step 0.1");
+        EXPECT_EQ(state()["scene"], kModesScene);
+    }
 }
 
 }  // namespace

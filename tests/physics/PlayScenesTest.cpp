@@ -153,6 +153,27 @@ TEST_F(PhysicsPlay, AThrowPaintsWhereTheBallLandsAndTheDecalsFade) {
     EXPECT_EQ(physics()["decals"], 0);
 }
 
+TEST_F(PhysicsPlay, PauseStopsTheBallAndEveryPlaygroundSceneLeadsHome) {
+    open("ball");
+    run("stick -1 1");
+    run("step 0.3");
+    run("stick release");
+    EXPECT_TRUE(run("press Pause")["ok"]);
+    const json held = physics()["player"]["position"];
+    run("step 2");
+    EXPECT_EQ(physics()["player"]["position"], held);  // time stands still under the pause panel
+    run("step 0.5");
+    EXPECT_TRUE(run("press Home")["ok"]);
+    run("step 0.2");
+    EXPECT_EQ(state()["scene"], "modes");
+    for (const char* scene : {"boats", "pendulum", "paint"}) {
+        open(scene);
+        EXPECT_TRUE(run("press Home")["ok"]) << scene;
+        run("step 0.2");
+        EXPECT_EQ(state()["scene"], "modes") << scene;
+    }
+}
+
 TEST_F(PhysicsPlay, StickCommandChecksItsArgumentsAndTheSectionReportsGravity) {
     open("ball");
     EXPECT_FALSE(run("stick")["ok"]);

@@ -73,7 +73,7 @@ TEST_F(CanvasTest, PanelsCrossFadeFromMenuToGameToTheEndOfTheOutcome) {
         EXPECT_FLOAT_EQ(alpha(c.Menu), 1.0f);
 
         GameBase::StartGame();
-        EXPECT_EQ(&c.Goal->transform().parent()->object(), &c.object()) << "the goal display leaves the menu";
+        EXPECT_EQ(c.Goal->transform().parent(), c.Menu->transform().parent()) << "the goal display leaves the menu";
         run(0.25f);
         EXPECT_GT(alpha(c.Menu), 0.0f);
         EXPECT_LT(alpha(c.Menu), 1.0f);
@@ -291,4 +291,38 @@ TEST_F(CanvasTest, SwitchRequestedDuringACrossFadeLeavesOnlyTheLastPanelShown) {
     EXPECT_TRUE(shown(c.End.get()));
     EXPECT_FALSE(shown(c.Menu.get()));
     EXPECT_FALSE(shown(c.Game.get()));
+}
+
+TEST_F(CanvasTest, EndPanelsShowScoreAndTimeAndThePraiseNeverStaysOverThem) {
+    struct Case {
+        const char* what;
+        bool endless, success;
+        int best;  // stored best before the run ends
+        const char* stats;
+        bool newBest;
+    };
+    const Case cases[] = {
+        {"day lost", false, false, 0, "Score: 12    Time: 01:05", false},
+        {"day won", false, true, 0, "Score: 12    Time: 01:05", false},
+        {"endless beaten", true, true, 5, "Time: 01:05", true},
+        {"endless short of the best", true, true, 40, "Time: 01:05", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameOptions::BestScore(0);
+        start(4, c.endless);
+        GameOptions::BestScore(c.best);
+        GameBase::StartGame();
+        canvas().ShowAmazing();
+        engine.step(kFrame);
+        canvas().Seconds = 65.4f;
+        GameOptions::LevelScore(12);
+        GameBase::EndGame(c.success, 12);
+        EXPECT_FALSE(canvas().Amazing->object().activeSelf()) << "no praise over the end panel";
+        EXPECT_EQ(canvas().Stats->text(), c.stats);
+        EXPECT_EQ(canvas().NewBest->object().activeSelf(), c.newBest);
+        run(1.0f);
+        EXPECT_FALSE(canvas().Amazing->object().activeSelf());
+        EXPECT_FLOAT_EQ(alpha(canvas().End), 1.0f);
+    }
 }

@@ -54,12 +54,15 @@ TEST_F(PauseMenuTest, ThePauseButtonShowsOnlyDuringTheLevel) {
 }
 
 TEST_F(PauseMenuTest, PauseStopsTheClockTweensAndPlayTimerAndResumeGoesOn) {
+    float tweened = 0.0f;
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Back key" : "buttons");
+        tweened = 0.0f;
         playing();
         UICanvas& canvas = *UICanvas::_instance.get();
-        float tweened = 0.0f;
-        engine.tweens().value(0.0f, 1.0f, 2.0f, [&](float v) { tweened = v; });
+        // Linked to the canvas, the tween ends with its scene.
+        engine.tweens().value(0.0f, 1.0f, 2.0f, [&](float v) { tweened = v; },
+                              engine::Handle<engine::Object>(&canvas.object()));
         run(0.5f);
         if (byKey) back();
         else ASSERT_TRUE(tap(engine, "Pause"));

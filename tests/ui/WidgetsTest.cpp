@@ -97,7 +97,9 @@ TEST_F(WidgetsTest, GoalCounterCountsDownThenChecksAtTheGoal) {
     EXPECT_EQ(all.Goal(), 10);
 
     groupOfThree(0);
-    run(0.5f);
+    run(0.7f);
+    EXPECT_EQ(textOf(all), "10") << "nothing changes before the crops visibly go";
+    run(0.6f);
     const int midway = std::stoi(textOf(all));
     EXPECT_LT(midway, 10);
     EXPECT_GT(midway, 7);
@@ -108,17 +110,17 @@ TEST_F(WidgetsTest, GoalCounterCountsDownThenChecksAtTheGoal) {
     run(1.0f);
     EXPECT_EQ(textOf(all), "7") << "the dropped check is not queued";
 
-    // A check at or past the goal: check mark at once, number hidden, swatch dimmed.
+    // A check at or past the goal: as the crops go, a check mark, the number
+    // hidden, the swatch keeping its colour.
     engine::Image* swatch = all.object().transform().findChild("Image")->object().getComponent<engine::Image>();
     const engine::Color before = swatch->color();
     garden().LevelPopCount = 12;
     Garden::OnFinishStartCheck.raise();
+    EXPECT_FALSE(all.Checked()) << "not before the crops visibly go";
+    run(UIGoalCounter::kVisibleDelay + 0.02f);
     EXPECT_TRUE(all.Checked());
     EXPECT_FALSE(all.object().getComponentInChildren<engine::Text>(true)->object().activeSelf());
-    EXPECT_FLOAT_EQ(swatch->color().a, 0.65f);
-    EXPECT_EQ(swatch->color().r, before.r);
-    EXPECT_EQ(swatch->color().g, before.g);
-    EXPECT_EQ(swatch->color().b, before.b);
+    EXPECT_EQ(swatch->color(), before);
 }
 
 TEST_F(WidgetsTest, GoalCounterChecksAtExactlyItsGoal) {
@@ -128,7 +130,7 @@ TEST_F(WidgetsTest, GoalCounterChecksAtExactlyItsGoal) {
     garden().LevelPopColor[kBlue] = 9;
     garden().LevelPopColor[kYellow] = 8;
     Garden::OnFinishStartCheck.raise();
-    run(1.1f);
+    run(UIGoalCounter::kVisibleDelay + 1.1f);
     EXPECT_TRUE(blue.Checked());
     EXPECT_FALSE(blue.object().getComponentInChildren<engine::Text>(true)->object().activeSelf());
     EXPECT_FALSE(yellow.Checked());
@@ -157,11 +159,14 @@ TEST_F(WidgetsTest, PointsLabelFadesInRisesShrinksAndDestroysItself) {
     EXPECT_EQ(points.Canvas->alpha(), 0.0f);
     points.Show("+3", red);
     EXPECT_EQ(points.Label->text(), "+3");
-    EXPECT_EQ(points.Label->color(), red);
+    EXPECT_EQ(points.Label->color(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << "white on every crop colour";
+    EXPECT_EQ(points.Label->outline(), engine::Color(0.35f, 0.0f, 0.0f, 1.0f)) << "a rim of the colour, darkened";
+    run(0.12f);
+    EXPECT_FLOAT_EQ(points.Canvas->alpha(), 1.0f) << "shown at once";
     const float y0 = points.Label->transform().position().y;
-    const float s0 = points.Label->transform().localScale().x;
+    const float s0 = 1.0f;
 
-    run(0.8f);
+    run(0.68f);
     EXPECT_FLOAT_EQ(points.Canvas->alpha(), 1.0f);
     run(0.8f);
     EXPECT_NEAR(points.Label->transform().position().y, y0 + 1.0f, 1e-3f);
@@ -177,4 +182,19 @@ TEST_F(WidgetsTest, PointsLabelNeverShownStaysInvisibleAndStays) {
     run(5.0f);
     ASSERT_TRUE(label);
     EXPECT_EQ(made->getComponent<UIPoints>()->Canvas->alpha(), 0.0f);
+}
+
+TEST_F(WidgetsTest, GoalCountersWearTheCropMarksWhileShapesAreOn) {
+    start(1);  // goals: blue and yellow
+    auto mark = [&](GoalColor color) -> engine::Object& {
+        return counter(color).object().transform().findChild("Image")->findChild("Mark")->object();
+    };
+    EXPECT_TRUE(mark(GoalColor::Blue).activeSelf());
+    EXPECT_EQ(mark(GoalColor::Yellow).getComponent<engine::Text>()->text(), "\u25B2") << "yellow's triangle";
+    GameOptions::Shapes(false);
+    run(kFrame);
+    EXPECT_FALSE(mark(GoalColor::Blue).activeSelf());
+    GameOptions::Shapes(true);
+    run(kFrame);
+    EXPECT_TRUE(mark(GoalColor::Blue).activeSelf());
 }

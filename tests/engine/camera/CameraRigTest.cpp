@@ -87,6 +87,28 @@ TEST_F(RigFixture, FramingCurveSetsHowFarEachRadiusZooms) {
     EXPECT_FLOAT_EQ(vcam.framedRadius(3.2f), 3.2f);
 }
 
+TEST_F(RigFixture, ScreenOffsetPutsTheCentreThereKeepingDirectionAndZoom) {
+    engine.step(1.0f / 60.0f);
+    const glm::quat straight = eye.transform().rotation();
+    const float distance = cameraDistance();
+    for (const glm::vec2 offset : {glm::vec2(0.0f, -0.83f), glm::vec2(0.5f, 0.25f), glm::vec2(-0.3f, 0.0f)}) {
+        SCOPED_TRACE(offset.x);
+        SCOPED_TRACE(offset.y);
+        vcam.setScreenOffset(offset);
+        engine.step(1.0f / 60.0f);
+        const glm::vec2 screen = kReferenceScreen;
+        const glm::vec3 p = camera.worldToScreen(board.transform().position(), screen);
+        // Normalised device units: x right, y up.
+        EXPECT_NEAR(p.x / screen.x * 2.0f - 1.0f, offset.x, 1e-3f);
+        EXPECT_NEAR(1.0f - p.y / screen.y * 2.0f, offset.y, 1e-3f);
+        const glm::quat turned = eye.transform().rotation();
+        EXPECT_NEAR(std::fabs(glm::dot(turned, straight)), 1.0f, 1e-5f) << "the camera slides, it does not turn";
+        EXPECT_NEAR(glm::dot(eye.transform().position() - board.transform().position(), turned * glm::vec3(0, 0, -1)),
+                    distance, 1e-3f)
+            << "the centre stays as far in front of the camera";
+    }
+}
+
 TEST_F(RigFixture, MainCameraFollowsWithExponentialDamping) {
     vcam.setDamping(0.5f);
     engine.step(0.1f);  // the first update snaps

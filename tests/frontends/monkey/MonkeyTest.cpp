@@ -116,7 +116,7 @@ private:
     bool paused_ = false;
 };
 
-class MonkeyTest : public testsupport::PlayTest {
+class MonkeyTest : public testsupport::PlayTest, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr long kSnapshotEvery = 50;
 
@@ -168,11 +168,25 @@ protected:
     }
 };
 
+// Events per scene in the test command. Under the sanitizers a scene plays
+// about twenty times slower (some 100 s for 100,000 events on a loaded
+// 2-core machine), which a suite of many scenes cannot afford: there the
+// short form is 5,000 events per scene, and the release build plays the
+// full 100,000.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kShortFormEvents = 5000;
+#else
+constexpr long kShortFormEvents = 100000;
+#endif
+
 // Every registered scene gets a monkey run with the generic invariants, plus
-// those its own checks add. Short form here (HARVEST_MONKEY_EVENTS, 100,000
-// by default); scripts/long-tests.sh runs 1,000,000 per scene.
-TEST_F(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
-    const long events = EnvLong("HARVEST_MONKEY_EVENTS", 100000);
+// those its own checks add. Short form here (HARVEST_MONKEY_EVENTS overrides);
+// scripts/long-tests.sh runs 1,000,000 per scene under the sanitizers.
+// The scenes are dealt round-robin to kShards tests, so ctest -j plays them side by side.
+constexpr int kShards = 8;
+
+TEST_P(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
+    const long events = EnvLong("HARVEST_MONKEY_EVENTS", kShortFormEvents);
     const std::uint64_t seed = std::uint64_t(EnvLong("HARVEST_MONKEY_SEED", 1));
     const char* only = std::getenv("HARVEST_MONKEY_SCENE");
     std::vector<std::string> scenes;
@@ -183,8 +197,10 @@ TEST_F(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
         scenes = lister.engine().sceneNames();
     }
     ASSERT_FALSE(scenes.empty());
-    for (const std::string& scene : scenes) {
-        if (only && *only && scene != only) continue;
+    for (std::size_t index = 0; index < scenes.size(); ++index) {
+        const std::string& scene = scenes[index];
+        if (only && *only ? scene != only : int(index % kShards) != GetParam()) continue;
+        if (only && *only && GetParam() != 0) continue;
         const auto start = std::chrono::steady_clock::now();
         const std::string failure = play(scene, seed, events);
         EXPECT_EQ(failure, "");
@@ -196,5 +212,7 @@ TEST_F(MonkeyTest, EveryRegisteredSceneSurvivesRandomPlay) {
         session.reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, MonkeyTest, ::testing::Range(0, kShards));
 
 }  // namespace

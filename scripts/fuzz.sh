@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang++, AddressSanitizer and UBSan) in
+# build-fuzz and runs each one.
+#   scripts/fuzz.sh short        a short run of each target (the test command runs this)
+#   scripts/fuzz.sh long [RUNS] [SECONDS]
+#                                RUNS executions of each (default 10,000,000), at most
+#                                SECONDS each (default: no limit), growing fuzz/corpus
+# Every run first replays fuzz/crashes/<target>/* (inputs that once crashed it)
+# and the corpus, so old faults stay fixed. A new crash input is written to
+# fuzz/crashes/<target>/ and the script fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode="${1:-short}"
+runs="${2:-10000000}"
+seconds="${3:-0}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+targets=(Settings Json Automation OpenSysTime PathLevel)
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DHARVEST_FUZZ=ON \
+  ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >/dev/null
+cmake --build build-fuzz -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+for target in "${targets[@]}"; do
+  lower=$(echo "$target" | tr '[:upper:]' '[:lower:]')
+  bin="build-fuzz/fuzz/fuzz_$target"
+  corpus="fuzz/corpus/$lower"
+  crashes="fuzz/crashes/$lower"
+  mkdir -p "$corpus" "$crashes"
+  # Regression cases: every kept crash input must run clean now.
+  shopt -s nullglob
+  kept=("$crashes"/*)
+  shopt -u nullglob
+  if [ "${#kept[@]}" -gt 0 ]; then
+    "$bin" "${kept[@]}" >"$scratch/$lower.replay" 2>&1 || { echo "fuzz: $target fails a kept crash input"; tail -30 "$scratch/$lower.replay"; exit 1; }
+  fi
+  case "$mode" in
+    # Short: a fixed number of runs, new finds go to a scratch folder, not the repo.
+    # (scripted play steps a live game, so it gets fewer runs in the same time).
+    short) mkdir -p "$scratch/$lower"; n=20000; [ "$target" = Automation ] && n=4000
+           args=(-runs="$n" -seed=1 "$scratch/$lower" "$corpus") ;;
+    long)  args=(-runs="$runs" -max_total_time="$seconds" "$corpus") ;;
+    *) echo "usage: $0 [short|long [RUNS]]" >&2; exit 2 ;;
+  esac
+  if "$bin" -artifact_prefix="$crashes/" -max_len=4096 -timeout=10 -print_final_stats=1 "${args[@]}" \
+       >"$scratch/$lower.log" 2>&1; then
+    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$lower.log" | grep -o '[0-9]*$' || echo "?")
+    echo "fuzz: $target ok, $execs executions"
+  else
+    echo "fuzz: $target FAILED (crash input kept in $crashes/)"
+    grep -E 'ERROR|SUMMARY|#[0-9]+ ' "$scratch/$lower.log" | head -20
+    status=1
+  fi
+done
+exit "$status"

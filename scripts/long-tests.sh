@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The long forms of the reliability tests, for a scheduled run (an hour or
+# more; the README's test command runs the short forms):
+#   1,000 SIGKILLs of a playing child, 1,000,000 monkey events per scene
+#   (sanitizer build), 10,000,000 executions per fuzz target, and the hour
+#   of endless play with its memory curve (release build).
+# Usage: scripts/long-tests.sh [kills|monkey|fuzz|soak]...   (default: all)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+parts=("$@")
+[ "${#parts[@]}" -eq 0 ] && parts=(kills monkey fuzz soak)
+for part in "${parts[@]}"; do
+  case "$part" in
+    kills)
+      scripts/build.sh release
+      HARVEST_KILLS="${HARVEST_KILLS:-1000}" HARVEST_KILL_SEED="${HARVEST_KILL_SEED:-$RANDOM}" \
+        build/tests/test_frontends --gtest_filter='KillTest.*' ;;
+    monkey)
+      scripts/build.sh sanitize
+      HARVEST_MONKEY_EVENTS="${HARVEST_MONKEY_EVENTS:-1000000}" HARVEST_MONKEY_SEED="${HARVEST_MONKEY_SEED:-$RANDOM}" \
+        build-sanitize/tests/test_frontends --gtest_filter='Shard/MonkeyTest.*' ;;
+    fuzz)
+      scripts/fuzz.sh long "${HARVEST_FUZZ_RUNS:-10000000}" ;;
+    soak)
+      scripts/build.sh release
+      HARVEST_SOAK_SECONDS="${HARVEST_SOAK_SECONDS:-3600}" build/tests/test_soak --gtest_filter='Endurance.*' ;;
+    *) echo "usage: $0 [kills|monkey|fuzz|soak]..." >&2; exit 2 ;;
+  esac
+done

@@ -1,0 +1,30 @@
+#!/bin/sh
+# The window records what it plays through SDL's disk audio driver (48 kHz
+# float stereo): a run with sound on writes sound, and once the Sound button
+# has switched it off, a whole later run is silent.
+# Usage: sound_record.sh HARVESTDAY
+set -u
+bin="$1"
+dir=$(mktemp -d)
+trap 'exec 3>&-; rm -rf "$dir"' EXIT
+fail() { echo "sound_record: $1"; cat "$dir/err" 2>/dev/null; exit 1; }
+
+# stdin stays open (a fifo held by this shell), so the run ends after its frames, not at end of input.
+mkfifo "$dir/in"
+exec 3<>"$dir/in"
+
+record() {  # record OUT COMMANDS
+    printf '%b' "$2" >&3
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$1" \
+        "$bin" --automation --frames 60 --seed 3 --data-dir "$dir/data" <&3 >"$dir/out" 2>"$dir/err" ||
+        fail "exit status $? recording $1"
+    [ -s "$1" ] || fail "nothing recorded into $1"
+    ! grep -q '"ok":false' "$dir/out" || fail "a command was refused: $(grep '"ok":false' "$dir/out")"
+}
+nonzero() { tr -d '\000' <"$1" | wc -c; }
+
+record "$dir/on.raw" 'step 0.5\npress Settings\nstep 0.6\npress SettingsSound\nstep 0.2\n'
+[ "$(nonzero "$dir/on.raw")" -gt 1000 ] || fail "the run with sound on recorded silence"
+record "$dir/off.raw" 'step 0.5\npress Endless\nstep 0.5\n'
+[ "$(nonzero "$dir/off.raw")" -eq 0 ] || fail "the run with sound off recorded sound"
+exit 0
