@@ -54,13 +54,7 @@ std::shared_ptr<engine::Material> Mat(const char* name, Color color) {
 
 engine::MeshRenderer& Mesh(Scene& scene, Object& parent, const char* name, MeshKind kind, glm::vec3 position,
                            glm::vec3 scale, std::shared_ptr<engine::Material> material) {
-    Object& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(position);
-    o.transform().setLocalScale(scale);
-    auto& r = o.addComponent<engine::MeshRenderer>();
-    r.setMesh(kind);
-    r.setSharedMaterial(std::move(material));
-    return r;
+    return engine::MeshRenderer::create(scene, &parent, name, kind, position, scale, std::move(material));
 }
 
 // ------------------------------------------------------------ interface building

@@ -52,13 +52,7 @@ std::shared_ptr<engine::Material> Mat(const std::string& name, Color color) {
 
 engine::MeshRenderer& Mesh(Scene& scene, Object* parent, const std::string& name, MeshKind kind, glm::vec3 position,
                            glm::vec3 scale, std::shared_ptr<engine::Material> material) {
-    Object& o = scene.createObject(name, parent);
-    o.transform().setLocalPosition(position);
-    o.transform().setLocalScale(scale);
-    auto& r = o.addComponent<engine::MeshRenderer>();
-    r.setMesh(kind);
-    r.setSharedMaterial(std::move(material));
-    return r;
+    return engine::MeshRenderer::create(scene, parent, name, kind, position, scale, std::move(material));
 }
 
 Color BaseColor(const std::string& base) {

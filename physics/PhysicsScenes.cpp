@@ -99,13 +99,7 @@ const Palette& Colors() {
 
 engine::MeshRenderer& Mesh(Scene& scene, Object* parent, const std::string& name, MeshKind kind, glm::vec3 position,
                            glm::vec3 scale, MaterialPtr material) {
-    Object& o = scene.createObject(name, parent);
-    o.transform().setLocalPosition(position);
-    o.transform().setLocalScale(scale);
-    auto& r = o.addComponent<engine::MeshRenderer>();
-    r.setMesh(kind);
-    r.setSharedMaterial(std::move(material));
-    return r;
+    return engine::MeshRenderer::create(scene, parent, name, kind, position, scale, std::move(material));
 }
 
 // A static box with its collider; `tag` marks what the jumper bounces on.

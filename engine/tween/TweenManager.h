@@ -170,7 +170,7 @@ private:
     }
     static HandleId floatOwner(const Hot& h) {
         HandleId id;
-        std::memcpy(&id, &h.to.z, sizeof id);
+        std::memcpy(static_cast<void*>(&id), &h.to.z, sizeof id);  // HandleId is plain data behind its defaults
         return id;
     }
     static_assert(sizeof(float*) <= 2 * sizeof(float) && sizeof(HandleId) == 2 * sizeof(float));
