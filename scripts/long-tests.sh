@@ -3,7 +3,8 @@
 # more; the README's test command runs the short forms):
 #   1,000 SIGKILLs of a playing child, 1,000,000 monkey events per scene
 #   (sanitizer build), 10,000,000 executions per fuzz target, and the hour
-#   of endless play with its memory curve (release build).
+#   of endless play with its memory curve (release build), then the soak
+#   label (autoplayer soaks) under the sanitizers.
 # Usage: scripts/long-tests.sh [kills|monkey|fuzz|soak]...   (default: all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,9 @@ for part in "${parts[@]}"; do
       scripts/fuzz.sh long "${HARVEST_FUZZ_RUNS:-10000000}" ;;
     soak)
       scripts/build.sh release
-      HARVEST_SOAK_SECONDS="${HARVEST_SOAK_SECONDS:-3600}" build/tests/test_soak --gtest_filter='Endurance.*' ;;
+      HARVEST_SOAK_SECONDS="${HARVEST_SOAK_SECONDS:-3600}" build/tests/test_soak --gtest_filter='Endurance.*'
+      scripts/build.sh sanitize
+      ctest --test-dir build-sanitize --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" -L soak ;;
     *) echo "usage: $0 [kills|monkey|fuzz|soak]..." >&2; exit 2 ;;
   esac
 done

@@ -14,9 +14,12 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 scripts/build.sh release
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The soaks (long autoplayer runs) play in the release build only here; under
+# the sanitizers they run from scripts/long-tests.sh, and the monkey covers
+# random play of every scene in this build.
 scripts/build.sh sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE soak
 
 # A short run of each libFuzzer target (clang), replaying the kept crash inputs first.
 scripts/fuzz.sh short
