@@ -145,7 +145,9 @@ TEST_F(BadStoreFilesTest, EveryBrokenStoreStartsTheGame) {
         for (const auto& line : logged) said |= line.find(c.mentioned) != std::string::npos;
         EXPECT_TRUE(said) << ::testing::PrintToString(logged);
         EXPECT_LE(logged.size(), 5u) << ::testing::PrintToString(logged);
-        if (!bad.empty()) EXPECT_TRUE(setAside(dir.path(), bad)) << "the bad file is kept aside";
+        if (!bad.empty()) {
+            EXPECT_TRUE(setAside(dir.path(), bad)) << "the bad file is kept aside";
+        }
         automation.reset();
         session.reset();
     }

@@ -18,16 +18,7 @@ using nlohmann::json;
 // scripted-play commands: Play, pairs of taps until solved, the end panel, Next.
 class PathPlayTest : public testsupport::PlayTest {
 protected:
-    void bootScene(const std::string& scene, std::uint64_t seed) {
-        SessionOptions o;
-        o.inMemory = true;
-        o.seed = seed;
-        o.scene = scene;
-        session = std::make_unique<GameSession>(o);
-        session->boot();
-        automation = std::make_unique<Automation>(session->engine());
-        run("step 0.1");
-    }
+    void bootScene(const std::string& scene, std::uint64_t seed) { PlayTest::bootScene(scene, seed, 0.1); }
 
     void tap(const json& block) {
         const json down = run("down " + block["x"].dump() + " " + block["y"].dump());

@@ -45,19 +45,32 @@ protected:
 
     // Boots a fresh session (replacing any earlier one) and lets the hand deal.
     void boot(int level, std::uint64_t seed, bool endless = false) {
+        SessionOptions o;
+        o.seed = seed;
+        o.level = level;
+        o.endless = endless;
+        start(o, 0.1);
+    }
+
+    // Boots a fresh session in `scene` (replacing any earlier one), then
+    // plays `settle` seconds.
+    void bootScene(const std::string& scene, std::uint64_t seed, double settle) {
+        SessionOptions o;
+        o.seed = seed;
+        o.scene = scene;
+        start(o, settle);
+    }
+
+    void start(SessionOptions options, double settle) {
         automation.reset();
         session.reset();
         resetGameState();
         engine::Log::instance().memory().clear();
-        SessionOptions o;
-        o.inMemory = true;
-        o.seed = seed;
-        o.level = level;
-        o.endless = endless;
-        session = std::make_unique<GameSession>(o);
+        options.inMemory = true;
+        session = std::make_unique<GameSession>(options);
         session->boot();
         automation = std::make_unique<Automation>(session->engine());
-        run("step 0.1");
+        if (settle > 0) run("step " + std::to_string(settle));
     }
 
     // Boots `level` with seeds 1, 2, ... until the autoplayer's outcome is

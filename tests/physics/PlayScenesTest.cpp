@@ -19,19 +19,7 @@ protected:
         PainterScript::Instance = nullptr;
     }
 
-    void open(const std::string& scene, std::uint64_t seed = 3) {
-        automation.reset();
-        session.reset();
-        resetGameState();
-        SessionOptions o;
-        o.inMemory = true;
-        o.seed = seed;
-        o.scene = scene;
-        session = std::make_unique<GameSession>(o);
-        session->boot();
-        automation = std::make_unique<Automation>(session->engine());
-        run("step 0.5");
-    }
+    void open(const std::string& scene, std::uint64_t seed = 3) { bootScene(scene, seed, 0.5); }
     void hop(const char* direction) {
         EXPECT_TRUE(run(std::string("stick ") + direction)["ok"]);
         run("step 0.05");

@@ -122,14 +122,7 @@ protected:
 
     // Plays `events` monkey events in `scene`; returns the first failure ("" when none).
     std::string play(const std::string& scene, std::uint64_t seed, long events) {
-        resetGameState();
-        SessionOptions o;
-        o.inMemory = true;
-        o.seed = seed;
-        o.scene = scene;
-        session = std::make_unique<GameSession>(o);
-        session->boot();
-        automation = std::make_unique<Automation>(session->engine());
+        bootScene(scene, seed, 0);
         Monkey monkey(session->engine(), *automation, seed);
         std::vector<std::string> problems;
         nlohmann::json state;
