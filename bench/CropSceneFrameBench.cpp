@@ -7,8 +7,8 @@
 // triangles of the last frame.
 //
 // On a loaded machine the wall clock wanders; instruction counts do not:
-//   HARVEST_BENCH_FRAMES=60 LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no \
-//     build/bench/bench_CropSceneFrameBench --benchmark_filter=Full7x7
+//   HARVEST_BENCH_FRAMES=60 LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no
+//       build/bench/bench_CropSceneFrameBench --benchmark_filter=Full7x7
 // counts only the timed frames (Mesa rasterising on the calling thread).
 //
 // Cases: idle play on the 5 x 5 board, the win sequence popping a full 5 x 5
@@ -33,6 +33,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 #include "frontends/GameSession.h"
+#include "bench/OffscreenFrames.h"
 #include "frontends/window/GameWindow.h"
 #include "frontends/window/GlRenderer.h"
 #include "frontends/window/SceneRenderer.h"
@@ -41,25 +42,6 @@
 #include "ui/UICanvas.h"
 
 namespace {
-
-struct Window {
-    std::unique_ptr<frontend::GameWindow> window;
-    std::unique_ptr<frontend::GlRenderer> renderer;
-    bool ok = false;
-};
-
-Window OpenWindow() {
-    Window w;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return w;
-    frontend::WindowSettings settings;
-    settings.hidden = true;
-    settings.vsync = false;
-    w.window = frontend::GameWindow::open(settings);
-    w.renderer = std::make_unique<frontend::GlRenderer>();
-    w.ok = w.window && w.renderer->init();
-    return w;
-}
 
 void FillBoard() {
     Garden* garden = Garden::_instance.get();
@@ -114,8 +96,8 @@ enum class Case { Idle, Win5, Full7, Win7, Bomb };
 
 void RunFrames(benchmark::State& state, Case which) {
     engine::Log::instance().setStderrEnabled(false);
-    Window w = OpenWindow();
-    if (!w.ok) {
+    const std::unique_ptr<benchsupport::OffscreenWindow> w = benchsupport::OpenOffscreenWindow();
+    if (!w->ok) {
         state.SkipWithError("no GL context");
         return;
     }
@@ -149,8 +131,8 @@ void RunFrames(benchmark::State& state, Case which) {
             engine.step(1.0f / 60.0f);
             list = frontend::FrameDrawList();
             scene.build(engine, {720, 1280}, 1.0f, list);
-            w.renderer->render(list, w.window->drawableSize());
-            w.window->swap();
+            w->renderer->render(list, w->window->drawableSize());
+            w->window->swap();
             glFinish();
             CALLGRIND_TOGGLE_COLLECT;
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -159,20 +141,7 @@ void RunFrames(benchmark::State& state, Case which) {
             ++frame;
         }
     }
-    if (!frameMs.empty()) {
-        const frontend::GlRenderer::Stats& stats = w.renderer->lastStats();
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted[sorted.size() / 2];
-        state.counters["median_ms"] = median;
-        state.counters["worst_ms"] = sorted.back();
-        state.counters["fps"] = 1000.0 / median;
-        state.counters["draws"] = stats.drawCalls;
-        state.counters["tris"] = static_cast<double>(stats.triangles);
-    }
-    w.renderer.reset();
-    w.window.reset();
-    SDL_Quit();
+    benchsupport::ReportFrames(state, frameMs, w->renderer->lastStats());
 }
 
 void BM_CropSceneIdle(benchmark::State& state) { RunFrames(state, Case::Idle); }

@@ -19,6 +19,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 #include "frontends/GameSession.h"
+#include "bench/OffscreenFrames.h"
 #include "frontends/window/GameWindow.h"
 #include "frontends/window/GlRenderer.h"
 #include "frontends/window/SceneRenderer.h"
@@ -39,20 +40,13 @@ void TapOne(engine::Engine& engine, int frame) {
 
 void RunFrames(benchmark::State& state, const char* sceneName, bool towers) {
     engine::Log::instance().setStderrEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no SDL video");
-        return;
-    }
-    frontend::WindowSettings settings;
-    settings.hidden = true;
-    settings.vsync = false;
-    auto window = frontend::GameWindow::open(settings);
-    auto renderer = std::make_unique<frontend::GlRenderer>();
-    if (!window || !renderer->init()) {
+    const std::unique_ptr<benchsupport::OffscreenWindow> offscreen = benchsupport::OpenOffscreenWindow();
+    if (!offscreen->ok) {
         state.SkipWithError("no GL context");
         return;
     }
+    frontend::GameWindow* window = offscreen->window.get();
+    frontend::GlRenderer* renderer = offscreen->renderer.get();
     std::vector<double> frameMs;
     {
         SessionOptions options;
@@ -83,17 +77,7 @@ void RunFrames(benchmark::State& state, const char* sceneName, bool towers) {
             ++frame;
         }
     }
-    if (!frameMs.empty()) {
-        std::sort(frameMs.begin(), frameMs.end());
-        const double median = frameMs[frameMs.size() / 2];
-        state.counters["median_ms"] = median;
-        state.counters["worst_ms"] = frameMs.back();
-        state.counters["fps"] = 1000.0 / median;
-        state.counters["draws"] = renderer->lastStats().drawCalls;
-    }
-    renderer.reset();
-    window.reset();
-    SDL_Quit();
+    benchsupport::ReportFrames(state, frameMs, renderer->lastStats());
 }
 
 void BM_TowersInFlight(benchmark::State& state) { RunFrames(state, "towers", true); }

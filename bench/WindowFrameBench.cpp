@@ -20,26 +20,20 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "bench/OffscreenFrames.h"
 #include "frontends/window/GameWindow.h"
 #include "frontends/window/GlRenderer.h"
 #include "frontends/window/SceneRenderer.h"
 
 static void BM_WindowFrame(benchmark::State& state) {
     engine::Log::instance().setStderrEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no SDL video");
-        return;
-    }
-    frontend::WindowSettings settings;
-    settings.hidden = true;
-    settings.vsync = false;
-    auto window = frontend::GameWindow::open(settings);
-    auto renderer = std::make_unique<frontend::GlRenderer>();
-    if (!window || !renderer->init()) {
+    const std::unique_ptr<benchsupport::OffscreenWindow> offscreen = benchsupport::OpenOffscreenWindow();
+    if (!offscreen->ok) {
         state.SkipWithError("no GL context");
         return;
     }
+    frontend::GameWindow* window = offscreen->window.get();
+    frontend::GlRenderer* renderer = offscreen->renderer.get();
     engine::Engine engine;
     auto& cam = engine.scene().createObject("Main Camera");
     cam.setTag("MainCamera");
@@ -83,17 +77,7 @@ static void BM_WindowFrame(benchmark::State& state) {
         state.SetIterationTime(seconds);
         frameMs.push_back(seconds * 1000.0);
     }
-    if (!frameMs.empty()) {
-        std::sort(frameMs.begin(), frameMs.end());
-        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-        state.counters["worst_ms"] = frameMs.back();
-        state.counters["fps"] = 1000.0 / frameMs[frameMs.size() / 2];
-        state.counters["draws"] = renderer->lastStats().drawCalls;
-        state.counters["tris"] = static_cast<double>(renderer->lastStats().triangles);
-    }
-    renderer.reset();
-    window.reset();
-    SDL_Quit();
+    benchsupport::ReportFrames(state, frameMs, renderer->lastStats());
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 #endif
