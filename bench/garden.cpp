@@ -3,14 +3,13 @@
 // frame of the scene while the win sequence pops every crop.
 // Run with --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // for medians.
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "core/CResources.h"
 #include "core/GameBase.h"
 #include "core/GameEvents.h"
@@ -22,29 +21,6 @@
 #include "garden/Crop.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
-
-// Every heap allocation in the process is counted, so a benchmark can show
-// that its timed part allocates nothing.
-namespace {
-std::atomic<long> gAllocations{0};
-
-// Out of line, so the compiler does not pair an inlined malloc with a free.
-[[gnu::noinline]] void* Acquire(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Acquire(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
@@ -151,9 +127,9 @@ void BM_PlacementFullBoard(benchmark::State& state) {
     engine.step(kFrame);
     long allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = benchsupport::AllocationCount();
         g.SetCrops(l, r);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += benchsupport::AllocationCount() - before;
 
         // Back to the same board: counts, counters, no animation left over.
         state.PauseTiming();
@@ -193,13 +169,13 @@ void BM_GroupSearchOneColour(benchmark::State& state) {
     Crop* start = g.FieldAt(0, 0)->Crop();
     g.CheckFor(1, 0, 2, ++mark);  // the search's first run sizes its stack
     int reached = 0;
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = benchsupport::AllocationCount();
     for (auto _ : state) {
         start->Check = ++mark;  // the start, as CheckMatch marks it
         reached = 1 + g.CheckFor(1, 0, 2, mark) + g.CheckFor(0, 1, 2, mark);
         benchmark::DoNotOptimize(reached);
     }
-    const long allocations = gAllocations.load(std::memory_order_relaxed) - before;
+    const long allocations = benchsupport::AllocationCount() - before;
     if (reached != 49) state.SkipWithError("the search did not reach all 49 crops");
     state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.counters["reached"] = reached;

@@ -1,13 +1,12 @@
 // The path puzzle on its largest level ("city2", 30 blocks): one level check
 // (goal under 10 us, and no heap allocation after the first check), and a
 // level load: parse, validate and build the scene (goal under 2 ms).
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "core/CResources.h"
 #include "core/GameBase.h"
 #include "engine/scene/Engine.h"
@@ -15,27 +14,6 @@
 #include "pathpuzzle/GameWorld.h"
 #include "pathpuzzle/PathLevel.h"
 #include "pathpuzzle/PathPuzzleScene.h"
-
-// Every heap allocation in the process is counted, so the check can show that
-// it allocates nothing.
-namespace {
-std::atomic<long> gAllocations{0};
-[[gnu::noinline]] void* Acquire(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Acquire(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
@@ -62,13 +40,13 @@ void BM_LevelCheckLargest(benchmark::State& state) {
         state.SkipWithError("the mixed level is not in play");
         return;
     }
-    const long before = gAllocations.load();
+    const long before = benchsupport::AllocationCount();
     for (auto _ : state) {
         world->CheckLevelPositon();
         benchmark::ClobberMemory();
     }
     state.counters["allocs/check"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(benchsupport::AllocationCount() - before) / double(state.iterations()));
     CResources::ClearCache();
 }
 BENCHMARK(BM_LevelCheckLargest);
