@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri mesa-utils libgles-dev
   sox  # measures recorded sound (tests/scripts/sound_record.sh writes raw float stereo)
+  python3  # checks scripted play answers as JSON (tests/scripts/bad_command_lines.sh)
 )
 
 sudo_cmd=()
