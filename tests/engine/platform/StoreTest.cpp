@@ -187,11 +187,15 @@ TEST_F(StoreTest, WritesStayInTheWalUntilMaintenanceCheckpoints) {
     store.settle();
     for (int i = 0; i < 50; ++i) store.setInt("Key" + std::to_string(i), i);
     EXPECT_EQ(checkpointedRows(), 0u);
-    // The checkpoint runs on a thread of its own; writes go on meanwhile.
+    store.maintenance();
+    store.settle();
+    EXPECT_EQ(checkpointedRows(), 50u);
+    // The checkpoint runs on a thread of its own; writes go on meanwhile. One that
+    // meets a write leaves the newest pages in the WAL (the main file alone is then
+    // no snapshot at all), so the file is read only after a quiet one.
     store.maintenance();
     for (int i = 50; i < 60; ++i) store.setInt("Key" + std::to_string(i), i);
     store.settle();
-    EXPECT_GE(checkpointedRows(), 50u);
     store.maintenance();
     store.settle();
     EXPECT_EQ(checkpointedRows(), 60u);
