@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh short        a short run of each target (the test command runs this)
 #   scripts/fuzz.sh long [RUNS] [SECONDS]
 #                                RUNS executions of each (default 10,000,000), at most
-#                                SECONDS each (default: no limit), growing fuzz/corpus
+#                                SECONDS each (default: no limit), growing fuzz/corpus,
+#                                in HARVEST_FUZZ_FORKS worker processes (default: one a core)
 # Every run first replays fuzz/crashes/<target>/* (inputs that once crashed it)
 # and the corpus, so old faults stay fixed. A new crash input is written to
 # fuzz/crashes/<target>/ and the script fails.
@@ -43,12 +44,14 @@ for target in "${targets[@]}"; do
     # (scripted play steps a live game, so it gets fewer runs in the same time).
     short) mkdir -p "$scratch/$lower"; n=20000; [ "$target" = Automation ] && n=4000
            args=(-runs="$n" -seed=1 "$scratch/$lower" "$corpus") ;;
-    long)  args=(-runs="$runs" -max_total_time="$seconds" "$corpus") ;;
+    long)  args=(-fork="${HARVEST_FUZZ_FORKS:-$jobs}" -runs="$runs" -max_total_time="$seconds" "$corpus") ;;
     *) echo "usage: $0 [short|long [RUNS]]" >&2; exit 2 ;;
   esac
   if "$bin" -artifact_prefix="$crashes/" -max_len=4096 -timeout=10 -print_final_stats=1 "${args[@]}" \
        >"$scratch/$lower.log" 2>&1; then
-    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$lower.log" | grep -o '[0-9]*$' || echo "?")
+    # A single process prints its final stats; forked workers are summed by their parent.
+    execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+|fuzzed for [0-9]+' "$scratch/$lower.log" |
+            grep -oE '[0-9]+$' | tail -1 || echo "?")
     echo "fuzz: $target ok, $execs executions"
   else
     echo "fuzz: $target FAILED (crash input kept in $crashes/)"
