@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -110,6 +111,48 @@ void addSphere(Builder& b, float r, float stretch, int rings, int segments) {
             std::uint32_t a = base + static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(j);
             std::uint32_t c = a + stride;
             b.quad(a, a + 1, c + 1, c);
+        }
+    }
+}
+
+// A sphere of radius r cut from an icosahedron whose faces are split into
+// frequency^2 triangles each: the triangles are nearly even, so none are
+// spent on the crowded poles of a latitude-longitude sphere. About 5 x
+// frequency edges run around any outline, like a ring of that many segments.
+void addIcosphere(Builder& b, float r, int frequency) {
+    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+    const std::array<glm::vec3, 12> corners = {{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                                                {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                                                {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}}};
+    static constexpr std::array<std::array<int, 3>, 20> kFaces = {{
+        {0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}}};
+    // Points on shared edges are made once: keyed by their exact grid position
+    // as barycentric steps of the two corners with the smaller indices.
+    std::map<std::array<int, 6>, std::uint32_t> made;
+    auto point = [&](const std::array<int, 3>& face, int i, int j) {
+        const int k = frequency - i - j;
+        std::array<std::pair<int, int>, 3> weights = {{{face[0], i}, {face[1], j}, {face[2], k}}};
+        std::sort(weights.begin(), weights.end());
+        std::array<int, 6> key{};
+        for (std::size_t w = 0; w < 3; ++w) {
+            key[2 * w] = weights[w].second == 0 ? -1 : weights[w].first;
+            key[2 * w + 1] = weights[w].second;
+        }
+        if (auto found = made.find(key); found != made.end()) return found->second;
+        const glm::vec3 n = glm::normalize(corners[face[0]] * static_cast<float>(i) +
+                                           corners[face[1]] * static_cast<float>(j) +
+                                           corners[face[2]] * static_cast<float>(k));
+        return made[key] = b.vertex(n * r, n);
+    };
+    for (const auto& face : kFaces) {
+        for (int i = 0; i < frequency; ++i) {
+            for (int j = 0; i + j < frequency; ++j) {
+                b.triangle(point(face, i + 1, j), point(face, i, j + 1), point(face, i, j));
+                if (i + j + 2 <= frequency)
+                    b.triangle(point(face, i + 1, j), point(face, i + 1, j + 1), point(face, i, j + 1));
+            }
         }
     }
 }
@@ -250,8 +293,8 @@ MeshData buildMesh(MeshShape shape, int level) {
     switch (shape) {
         case MeshShape::Box: addBox(b, glm::vec3(0.5f)); break;
         case MeshShape::RoundedBox: addRoundedBox(b, 0.12f, d.roundSteps); break;
-        case MeshShape::Sphere: addSphere(b, 0.5f, 0.0f, d.rings, d.segments); break;
-        case MeshShape::Bead: addSphere(b, 0.5f, 0.0f, std::max(4, d.rings / 2), std::max(6, d.segments / 2)); break;
+        case MeshShape::Sphere: addIcosphere(b, 0.5f, (d.segments + 4) / 5); break;
+        case MeshShape::Bead: addIcosphere(b, 0.5f, std::max(1, (d.segments + 4) / 5 - 1)); break;
         case MeshShape::Capsule: addSphere(b, 0.25f, 0.5f, d.rings, d.segments); break;
         case MeshShape::Cylinder: addCylinder(b, 0.5f, 0.5f, d.segments); break;
         case MeshShape::Cone: addCylinder(b, 0.5f, 0.0f, d.segments); break;

@@ -46,8 +46,9 @@ struct MeshVertex {
     glm::vec3 normal;
 };
 
-// Triangles as indexed vertices. The window draws without back-face culling,
-// so the winding does not matter; lighting uses the normals.
+// Triangles as indexed vertices. Solids wind counter-clockwise seen from
+// outside, because the window culls their back faces; flat shapes are drawn
+// from both sides, so theirs does not matter. Lighting uses the normals.
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -53,8 +53,7 @@ TEST(MeshShapes, EveryShapeIsAValidMeshInsideTheUnitCube) {
             const auto& a = mesh.vertices[mesh.indices[t]].position;
             const auto& b = mesh.vertices[mesh.indices[t + 1]].position;
             const auto& c = mesh.vertices[mesh.indices[t + 2]].position;
-            if (glm::length(glm::cross(b - a, c - a)) < 1e-9f && shape != MeshShape::Sphere && shape != MeshShape::Capsule &&
-                shape != MeshShape::Bead) {
+            if (glm::length(glm::cross(b - a, c - a)) < 1e-9f && shape != MeshShape::Capsule) {
                 ADD_FAILURE() << "degenerate triangle " << t / 3;
                 break;
             }
@@ -82,8 +81,9 @@ TEST(MeshShapes, DetailLevelsCutTrianglesAndFollowTheSizeOnScreen) {
         EXPECT_EQ(buildMesh(shape).indices.size(), buildMesh(shape, kFullDetail).indices.size());
     }
     EXPECT_EQ(buildMesh(MeshShape::RoundedBox, 1).indices.size() / 3, 108u);
-    EXPECT_EQ(buildMesh(MeshShape::Sphere, 1).indices.size() / 3, 280u);
-    EXPECT_EQ(buildMesh(MeshShape::Sphere, kFullDetail).indices.size() / 3, 768u);
+    EXPECT_EQ(buildMesh(MeshShape::Sphere, 1).indices.size() / 3, 180u);
+    EXPECT_EQ(buildMesh(MeshShape::Sphere, kFullDetail).indices.size() / 3, 500u);
+    EXPECT_EQ(buildMesh(MeshShape::Bead, 0).indices.size() / 3, 20u);
 
     struct Case {
         float pixels;
@@ -93,6 +93,30 @@ TEST(MeshShapes, DetailLevelsCutTrianglesAndFollowTheSizeOnScreen) {
                           Case{5000, kFullDetail}, Case{std::numeric_limits<float>::infinity(), kFullDetail},
                           Case{std::numeric_limits<float>::quiet_NaN(), kFullDetail}}) {
         EXPECT_EQ(meshDetailForPixels(c.pixels), c.level) << c.pixels;
+    }
+}
+
+// Solids are drawn with their back faces culled, so every triangle must
+// wind counter-clockwise seen from outside: its geometric normal agrees
+// with its vertices' normals. A triangle wound the other way is a hole.
+TEST(MeshShapes, SolidsWindCounterClockwiseSeenFromOutside) {
+    for (std::size_t i = 0; i < kMeshShapeCount; ++i) {
+        const auto shape = static_cast<MeshShape>(i);
+        if (isFlat(shape)) continue;
+        for (int level = 0; level < kMeshDetailLevels; ++level) {
+            SCOPED_TRACE(std::string(meshShapeName(shape)) + " level " + std::to_string(level));
+            const MeshData mesh = buildMesh(shape, level);
+            int inward = 0;
+            for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+                const MeshVertex& a = mesh.vertices[mesh.indices[t]];
+                const MeshVertex& b = mesh.vertices[mesh.indices[t + 1]];
+                const MeshVertex& c = mesh.vertices[mesh.indices[t + 2]];
+                const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+                if (glm::length(face) < 1e-6f) continue;  // slivers at the poles of a capsule
+                if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++inward;
+            }
+            EXPECT_EQ(inward, 0);
+        }
     }
 }
 
