@@ -331,25 +331,34 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
     // (the depth buffer sorts them); a draw without it is a barrier, so what
     // it covers or shows through stays in list order. Blended draws keep
     // their far-to-near order and only merge with their direct neighbour.
+    //
+    // Solids are drawn with their back faces culled, which halves what the
+    // rasteriser fills for them. Their triangles wind counter-clockwise seen
+    // from outside; a mirroring view (the world is left-handed) or a mirrored
+    // object turns that clockwise on screen, so such draws are batched apart.
     instances_.clear();
     batches_.clear();
-    std::vector<std::size_t> open(kMeshShapeCount * kMeshDetailLevels, SIZE_MAX);
+    const bool viewMirrors = glm::determinant(glm::mat3(frame.view)) < 0.0f;
+    std::vector<std::size_t> open(kMeshShapeCount * kMeshDetailLevels * 2, SIZE_MAX);
     auto add = [&](const MeshDraw& m, bool blend) {
         const float pixels = pixelsOf(m);
         const int level = detailBudget_ ? meshDetailForPixels(pixels) : kFullDetail;
         const std::size_t key = static_cast<std::size_t>(m.shape) * kMeshDetailLevels + static_cast<std::size_t>(level);
+        const bool mirrored = (glm::determinant(glm::mat3(m.model)) < 0.0f) != viewMirrors;
+        const std::size_t openKey = key * 2 + (mirrored ? 1 : 0);
         std::size_t target = SIZE_MAX;
         if (!blend && m.depthTest) {
-            target = open[key];
+            target = open[openKey];
         } else if (!batches_.empty()) {
             const Batch& last = batches_.back();
-            if (last.key == key && last.blend == blend && last.depthTest == m.depthTest) target = batches_.size() - 1;
+            if (last.key == key && last.blend == blend && last.depthTest == m.depthTest && last.mirrored == mirrored)
+                target = batches_.size() - 1;
         }
         if (!blend && !m.depthTest) std::fill(open.begin(), open.end(), SIZE_MAX);
         if (target == SIZE_MAX) {
-            batches_.push_back({key, blend, m.depthTest, 0.0f, {}});
+            batches_.push_back({key, blend, m.depthTest, mirrored, 0.0f, {}});
             target = batches_.size() - 1;
-            if (!blend && m.depthTest) open[key] = target;
+            if (!blend && m.depthTest) open[openKey] = target;
         }
         Instance in;
         std::memcpy(in.model, &m.model[0][0], sizeof(in.model));
@@ -391,9 +400,12 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
     lit_.set("uLightColor", glm::vec3(frame.lightColor));
     lit_.set("uAmbient", glm::vec3(frame.ambientColor));
     glDepthFunc(GL_LEQUAL);
-    bool depthTest = true, depthWrite = true;
+    bool depthTest = true, depthWrite = true, culling = false, clockwise = false;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     for (std::size_t i = 0; i < batches_.size(); ++i) {
         const Batch& b = batches_[i];
         if (b.depthTest != depthTest) {
@@ -401,8 +413,21 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
             if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
         }
         if (b.blend == depthWrite) {
+            // Opaque pieces neither blend nor read the colour buffer (a software
+            // rasteriser pays for every read); see-through ones blend and leave depth alone.
             depthWrite = !b.blend;
             glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+            if (b.blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+        }
+        // Flat marks are seen from both sides.
+        const bool cull = !isFlat(static_cast<MeshShape>(b.key / kMeshDetailLevels));
+        if (cull != culling) {
+            culling = cull;
+            if (culling) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+        }
+        if (culling && b.mirrored != clockwise) {
+            clockwise = b.mirrored;
+            glFrontFace(clockwise ? GL_CW : GL_CCW);
         }
         const GpuMesh& gpu = meshes_[b.key / kMeshDetailLevels][b.key % kMeshDetailLevels];
         glBindVertexArray(gpu.vao);
@@ -423,6 +448,9 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
         ++stats_.drawCalls;
     }
     glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void GlRenderer::drawLines(const FrameDrawList& frame) {

@@ -89,6 +89,7 @@ private:
         std::size_t key;  // shape * kMeshDetailLevels + level
         bool blend;
         bool depthTest;
+        bool mirrored;  // its instances show their outside clockwise on screen
         float largest;  // the biggest instance on screen, in pixels
         std::vector<Instance> instances;
     };

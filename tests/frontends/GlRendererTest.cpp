@@ -148,6 +148,48 @@ TEST(GlRenderer, BatchesPiecesOfOneShapeAndCutsTrianglesOfSmallOnes) {
     EXPECT_GT(c.b, c.r + 40);  // blue on top: the last one blended wins the larger share
 }
 
+// Back faces of solids are culled: a solid must still show its near side
+// under a mirroring view (the game's world is left-handed) and when the
+// object itself is mirrored. A flat green card through the sphere's middle
+// shows wherever the wrong half was culled.
+TEST(GlRenderer, SolidsShowTheirNearSideWhateverMirrorsThem) {
+    auto& gl = OffscreenGl::get();
+    ASSERT_TRUE(gl.ok()) << "no offscreen GL context";
+    const glm::ivec2 size = gl.window->drawableSize();
+    const glm::mat4 lookAt = glm::lookAt(glm::vec3(0, 0, -10), glm::vec3(0), glm::vec3(0, 1, 0));
+    struct Case {
+        const char* name;
+        glm::mat4 view;
+        glm::vec3 sphereScale;
+    };
+    const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1));
+    for (const Case& c : {Case{"plain", lookAt, glm::vec3(4)}, Case{"mirroring view", mirror * lookAt, glm::vec3(4)},
+                          Case{"mirrored sphere", lookAt, glm::vec3(-4, 4, 4)},
+                          Case{"both", mirror * lookAt, glm::vec3(4, 4, -4)}}) {
+        SCOPED_TRACE(c.name);
+        FrameDrawList list;
+        list.clearColor = {0, 0, 0, 1};
+        list.cameraPosition = {0, 0, -10};
+        list.view = c.view;
+        list.projection = glm::perspective(glm::radians(50.0f), static_cast<float>(size.x) / static_cast<float>(size.y), 0.1f, 50.0f);
+        MeshDraw sphere;
+        sphere.shape = MeshShape::Sphere;
+        sphere.model = glm::scale(glm::mat4(1.0f), c.sphereScale);
+        sphere.color = {1, 0, 0, 1};
+        sphere.unlit = true;
+        MeshDraw card;
+        card.shape = MeshShape::Plane;
+        card.model = glm::scale(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0)), glm::vec3(3));
+        card.color = {0, 1, 0, 1};
+        card.unlit = true;
+        list.meshes = {sphere, card};
+        const Frame frame = renderFrame(list);
+        const auto middle = frame.at(size.x / 2, size.y / 2);
+        EXPECT_GT(middle.r, 240);
+        EXPECT_LT(middle.g, 20);
+    }
+}
+
 TEST(GlRenderer, FillAmountAndAlphaShapeQuads) {
     auto& gl = OffscreenGl::get();
     ASSERT_TRUE(gl.ok());
