@@ -30,7 +30,8 @@ using engine::Scene;
 
 struct Palette {
     std::shared_ptr<engine::Material> soil = std::make_shared<engine::Material>("Soil", engine::Color(0.55f, 0.36f, 0.2f, 1));
-    std::shared_ptr<engine::Material> mark = std::make_shared<engine::Material>("Mark", engine::Color(1, 1, 1, 0.95f));
+    // Opaque: marks of one shape then draw as one batch; a see-through one each draws alone.
+    std::shared_ptr<engine::Material> mark = std::make_shared<engine::Material>("Mark", engine::Color(0.97f, 0.97f, 0.95f, 1));
     std::shared_ptr<engine::Material> leaf = std::make_shared<engine::Material>("Leaf", engine::Color(0.2f, 0.47f, 0.18f, 1));
     std::shared_ptr<engine::Material> gold = std::make_shared<engine::Material>("Gold", engine::Color(1.0f, 0.8f, 0.28f, 1));
 };
