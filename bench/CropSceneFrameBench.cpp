@@ -3,8 +3,8 @@
 // stepped, gathered, drawn, swapped and then waited for with glFinish: the
 // offscreen swap returns before Mesa has drawn anything, so without the wait
 // only the submission is measured. Times are wall clock per frame; the
-// counters give the median and the worst frame, and the draw calls and
-// triangles of the last frame.
+// counters give the median and the worst frame after the first, the first
+// (it compiles the shaders), and the draw calls and triangles of the last frame.
 //
 // On a loaded machine the wall clock wanders; instruction counts do not:
 //   HARVEST_BENCH_FRAMES=60 LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no

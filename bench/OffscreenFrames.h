@@ -46,6 +46,10 @@ inline std::unique_ptr<OffscreenWindow> OpenOffscreenWindow() {
 // frame's draw calls and triangles.
 inline void ReportFrames(benchmark::State& state, std::vector<double> frameMs, const frontend::GlRenderer::Stats& stats) {
     if (frameMs.empty()) return;
+    // The first frame compiles the shaders for each state the scene uses
+    // (Mesa builds them on first draw): reported apart, once per scene.
+    state.counters["first_ms"] = frameMs.front();
+    if (frameMs.size() > 1) frameMs.erase(frameMs.begin());
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs[frameMs.size() / 2];
     state.counters["median_ms"] = median;
