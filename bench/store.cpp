@@ -1,5 +1,6 @@
 // The options store: start-up, what one write costs the game and its worst
 // stall over many writes, the latency until a write is durable, and maintenance.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,19 @@ void fillKeys(engine::SqliteStore& store) {
         if (std::string_view(key) == "OpenSysTime") store.setString(key, "-8584965812340000000");
         else store.setInt(key, 12345);
     }
+}
+
+// Context switches of the calling thread so far: a write that took long
+// because it waited (a lock, the disk) switches voluntarily; one the
+// scheduler took the core from (a loaded machine) involuntarily.
+struct Switches {
+    long waited = 0;
+    long preempted = 0;
+};
+Switches switchesSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
 double microseconds(std::chrono::steady_clock::duration d) {
@@ -93,10 +107,19 @@ void BM_StoreWrite(benchmark::State& state) {
     // The first write after housekeeping restarts the WAL: the one most at risk.
     double afterMaintenance = 0.0;
     bool justMaintained = false;
+    // Slow writes that only lost the core to other work are told apart from
+    // those that waited for something of the store's.
+    int slowPreempted = 0, slowWaited = 0;
     for (auto _ : state) {
+        const Switches before = switchesSoFar();
         const auto start = std::chrono::steady_clock::now();
         store.setInt("Coin", ++value);
         us.push_back(microseconds(std::chrono::steady_clock::now() - start));
+        if (us.back() > 1000.0) {
+            const Switches after = switchesSoFar();
+            if (after.waited > before.waited) ++slowWaited;
+            else if (after.preempted > before.preempted) ++slowPreempted;
+        }
         if (justMaintained) afterMaintenance = std::max(afterMaintenance, us.back());
         justMaintained = false;
         if (maintenanceEvery > 0 && value % maintenanceEvery == 0) {
@@ -109,6 +132,8 @@ void BM_StoreWrite(benchmark::State& state) {
         }
     }
     reportPercentiles(state, us);
+    state.counters["over_1ms_waited"] = slowWaited;
+    state.counters["over_1ms_preempted"] = slowPreempted;
     if (maintenanceEvery > 0) state.counters["after_maintenance_max_us"] = afterMaintenance;
 }
 BENCHMARK(BM_StoreWrite)->Arg(0)->Arg(200)->Iterations(5000)->Unit(benchmark::kMicrosecond);
