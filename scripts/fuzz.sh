@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh long [RUNS] [SECONDS]
 #                                RUNS executions of each (default 10,000,000), at most
 #                                SECONDS each (default: no limit), growing fuzz/corpus,
-#                                in HARVEST_FUZZ_FORKS worker processes (default: one a core)
+#                                in HARVEST_FUZZ_FORKS worker processes (default: one a core),
+#                                then minimises the corpus to the inputs that add coverage
 # Every run first replays fuzz/crashes/<target>/* (inputs that once crashed it)
 # and the corpus, so old faults stay fixed. A new crash input is written to
 # fuzz/crashes/<target>/ and the script fails.
@@ -53,6 +54,14 @@ for target in "${targets[@]}"; do
     execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+|fuzzed for [0-9]+' "$scratch/$lower.log" |
             grep -oE '[0-9]+$' | tail -1 || echo "?")
     echo "fuzz: $target ok, $execs executions"
+    if [ "$mode" = long ]; then
+      # Keep only the inputs that still add coverage, so the corpus stays small enough to replay.
+      mkdir -p "$scratch/$lower.min"
+      if "$bin" -merge=1 -max_len=4096 -timeout=10 "$scratch/$lower.min" "$corpus" >"$scratch/$lower.merge" 2>&1; then
+        rm -rf "$corpus" && cp -r "$scratch/$lower.min" "$corpus"
+        echo "fuzz: $target corpus minimised to $(ls "$corpus" | wc -l) inputs"
+      fi
+    fi
   else
     echo "fuzz: $target FAILED (crash input kept in $crashes/)"
     grep -E 'ERROR|SUMMARY|#[0-9]+ ' "$scratch/$lower.log" | head -20
