@@ -86,17 +86,16 @@ std::string formatDay(std::int64_t ticks) {
 std::optional<std::int64_t> readPreviousStart(engine::KeyValueStore& s) {
     if (!s.hasKey("OpenSysTime")) return std::nullopt;
     const std::optional<std::string> text = s.getString("OpenSysTime");
+    if (!text) return std::nullopt;  // a number where text belongs: the store has said so
     // A hand-edited store may hold anything here, of any length: quote a prefix.
-    const std::string shown = text ? engine::logQuote(*text) : std::string("(a number)");
+    const std::string shown = engine::logQuote(*text);
     std::int64_t packed = 0;
-    if (text) {
-        const char* end = text->data() + text->size();
-        const auto [ptr, ec] = std::from_chars(text->data(), end, packed);
-        if (ec == std::errc() && ptr == end) {
-            if (auto ticks = GameOptions::UnpackToLocalTicks(packed)) return ticks;
-            engine::logWarning("[settings] OpenSysTime " + shown + " is out of range; treated as absent");
-            return std::nullopt;
-        }
+    const char* end = text->data() + text->size();
+    const auto [ptr, ec] = std::from_chars(text->data(), end, packed);
+    if (ec == std::errc() && ptr == end) {
+        if (auto ticks = GameOptions::UnpackToLocalTicks(packed)) return ticks;
+        engine::logWarning("[settings] OpenSysTime " + shown + " is out of range; treated as absent");
+        return std::nullopt;
     }
     engine::logWarning("[settings] OpenSysTime " + shown + " is not a number; treated as absent");
     return std::nullopt;

@@ -328,6 +328,7 @@ std::int32_t SqliteStore::getInt(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return 0;
     const auto* value = std::get_if<std::int32_t>(&it->second);
+    if (!value) reportKind(key, "text where a number belongs; read as 0");
     return value ? *value : 0;
 }
 
@@ -335,8 +336,18 @@ std::optional<std::string> SqliteStore::getString(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     const auto* value = std::get_if<std::string>(&it->second);
-    if (!value) return std::nullopt;
+    if (!value) {
+        reportKind(key, "a number where text belongs; read as absent");
+        return std::nullopt;
+    }
     return *value;
+}
+
+// A file edited by hand (or by another program) can hold either kind under
+// any key: said once per key, so a value read every frame does not flood the log.
+void SqliteStore::reportKind(std::string_view key, const char* what) const {
+    if (!reportedKind_.insert(std::string(key)).second) return;
+    logWarning("[store] " + inQuotes(key) + " in " + file_.string() + " holds " + what);
 }
 
 void SqliteStore::setInt(std::string_view key, std::int32_t value) {

@@ -95,6 +95,7 @@ private:
     void moveAside(const OpenFailure& failure);
     bool save(const std::string& key);
     void checkpoint(int mode);
+    void reportKind(std::string_view key, const char* what) const;
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
@@ -106,6 +107,8 @@ private:
     std::unique_ptr<BackgroundCheckpoint> checkpointer_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
+    // Keys already reported for holding the other kind of value than asked for.
+    mutable std::set<std::string, std::less<>> reportedKind_;
     bool readOnly_ = false;
     bool reportedReadOnly_ = false;
 };

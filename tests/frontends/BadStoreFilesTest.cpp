@@ -81,27 +81,27 @@ TEST_F(BadStoreFilesTest, EveryBrokenStoreStartsTheGame) {
         const char* name;
         std::function<std::string(const fs::path&)> make;  // the bad bytes to find aside ("" none, "*" any)
         int level;                                           // level the game starts on
-        const char* mentioned;                               // in the one line logged
+        std::vector<const char*> mentioned;                  // each in a line logged
     };
     std::mt19937 random(11);
     const Case cases[] = {
         {"truncated", [](const fs::path& d) { return Corrupted(d, [](std::string& b) { b.resize(b.size() / 3); }); },
-         0, "not a usable database"},
+         0, {"not a usable database"}},
         {"zeroed", [](const fs::path& d) { return Corrupted(d, [](std::string& b) { b.assign(b.size(), '\0'); }); },
-         0, "not a usable database"},
+         0, {"not a usable database"}},
         {"random garbage",
          [&](const fs::path& d) {
              return Corrupted(d, [&](std::string& b) {
                  for (char& c : b) c = char(random());
              });
          },
-         0, "not a usable database"},
+         0, {"not a usable database"}},
         {"another schema",
          [](const fs::path& d) {
              Exec(d / "options.db", "CREATE TABLE kv(k INTEGER, v BLOB); INSERT INTO kv VALUES(1, x'00');");
              return std::string("*");  // switching it to WAL touched its header: any file aside
          },
-         0, "not a usable database"},
+         0, {"not a usable database"}},
         {"wrong value types",
          [](const fs::path& d) {
              SavedProgress(d);
@@ -113,7 +113,7 @@ TEST_F(BadStoreFilesTest, EveryBrokenStoreStartsTheGame) {
                   "INSERT INTO kv VALUES('OpenSysTime', 12, NULL);");
              return std::string();
          },
-         0, "holds no usable value"},
+         0, {"holds no usable value", "\"Level\" in", "text where a number belongs", "\"OpenSysTime\" in"}},
         {"huge and negative values",
          [](const fs::path& d) {
              SavedProgress(d);
@@ -123,13 +123,13 @@ TEST_F(BadStoreFilesTest, EveryBrokenStoreStartsTheGame) {
                   "UPDATE kv SET int_value = -99999999999 WHERE key = 'Session';");
              return std::string();
          },
-         10000000, "outside 32 bits"},
+         10000000, {"outside 32 bits"}},
         {"a directory where the file belongs",
          [](const fs::path& d) {
              fs::create_directory(d / "options.db");
              return std::string();
          },
-         0, "in memory only"},
+         0, {"in memory only"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,9 +141,11 @@ TEST_F(BadStoreFilesTest, EveryBrokenStoreStartsTheGame) {
         EXPECT_EQ(s["options"]["level"], c.level);
         const auto logged = problems();
         ASSERT_FALSE(logged.empty());
-        bool said = false;
-        for (const auto& line : logged) said |= line.find(c.mentioned) != std::string::npos;
-        EXPECT_TRUE(said) << ::testing::PrintToString(logged);
+        for (const char* mentioned : c.mentioned) {
+            bool said = false;
+            for (const auto& line : logged) said |= line.find(mentioned) != std::string::npos;
+            EXPECT_TRUE(said) << mentioned << " in " << ::testing::PrintToString(logged);
+        }
         EXPECT_LE(logged.size(), 5u) << ::testing::PrintToString(logged);
         if (!bad.empty()) {
             EXPECT_TRUE(setAside(dir.path(), bad)) << "the bad file is kept aside";
