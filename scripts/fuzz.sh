@@ -55,9 +55,11 @@ for target in "${targets[@]}"; do
             grep -oE '[0-9]+$' | tail -1 || echo "?")
     echo "fuzz: $target ok, $execs executions"
     if [ "$mode" = long ]; then
-      # Keep only the inputs that still add coverage, so the corpus stays small enough to replay.
+      # Keep only the inputs that still add coverage, so the corpus stays small enough
+      # to replay, and every hand-written seed (named, not a hash) whatever it adds.
       mkdir -p "$scratch/$lower.min"
       if "$bin" -merge=1 -max_len=4096 -timeout=10 "$scratch/$lower.min" "$corpus" >"$scratch/$lower.merge" 2>&1; then
+        find "$corpus" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$scratch/$lower.min/" \;
         rm -rf "$corpus" && cp -r "$scratch/$lower.min" "$corpus"
         echo "fuzz: $target corpus minimised to $(ls "$corpus" | wc -l) inputs"
       fi
