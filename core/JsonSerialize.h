@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +36,34 @@ public:
             LogError(filePath, error);
             return std::nullopt;
         }
+    }
+
+    // A whole number that fits Int, for the from_json of a type read from a
+    // file: nlohmann's own get<int>() of a fraction truncates it, and of a
+    // number outside int's range is undefined behaviour. Anything else
+    // throws, which Deserialize logs as a file it could not read.
+    template <class Int>
+    static Int WholeNumber(const nlohmann::json& value) {
+        static_assert(std::is_integral_v<Int>);
+        using Limits = std::numeric_limits<Int>;
+        if (value.is_number_unsigned()) {
+            const auto n = value.get<std::uint64_t>();
+            if (n <= static_cast<std::uint64_t>(Limits::max())) return static_cast<Int>(n);
+        } else if (value.is_number_integer()) {
+            const auto n = value.get<std::int64_t>();
+            if (std::cmp_greater_equal(n, Limits::min()) && std::cmp_less_equal(n, Limits::max()))
+                return static_cast<Int>(n);
+        } else if (value.is_number_float()) {
+            const double d = value.get<double>();
+            // Both bounds as doubles: min() is exact, max() + 1 is a power of two.
+            const double below = static_cast<double>(Limits::min());
+            const double above = 2.0 * static_cast<double>(Limits::max() / 2 + 1);
+            if (d == std::trunc(d) && d >= below && d < above) return static_cast<Int>(d);
+        } else {
+            throw std::invalid_argument("expected a whole number, found " + std::string(value.type_name()));
+        }
+        throw std::out_of_range(value.dump() + " is not a whole number from " + std::to_string(Limits::min()) +
+                                " to " + std::to_string(Limits::max()));
     }
 
 private:

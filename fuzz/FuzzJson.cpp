@@ -23,8 +23,9 @@ struct Sample {
     std::vector<float> weights;
 };
 
+// Shaped as the game's types read from files are: whole numbers through WholeNumber.
 void from_json(const nlohmann::json& j, Sample& s) {
-    j.at("level").get_to(s.level);
+    s.level = JsonSerialize::WholeNumber<int>(j.at("level"));
     j.at("name").get_to(s.name);
     j.at("weights").get_to(s.weights);
 }

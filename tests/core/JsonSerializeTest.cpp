@@ -17,9 +17,10 @@ struct Progress {
 };
 void to_json(nlohmann::json& j, const Progress& p) { j = {{"level", p.level}, {"name", p.name}, {"scores", p.scores}}; }
 void from_json(const nlohmann::json& j, Progress& p) {
-    j.at("level").get_to(p.level);
+    p.level = JsonSerialize::WholeNumber<int>(j.at("level"));
     j.at("name").get_to(p.name);
-    j.at("scores").get_to(p.scores);
+    p.scores.clear();
+    for (const auto& score : j.at("scores")) p.scores.push_back(JsonSerialize::WholeNumber<int>(score));
 }
 
 class JsonSerializeTest : public CoreTest {
@@ -76,6 +77,11 @@ TEST_F(JsonSerializeTest, UnreadableFilesGiveNothingAndAreLogged) {
         {"wrong-type.json", R"({"level": "seven", "name": "Ann", "scores": []})"},
         {"missing-field.json", R"({"level": 7})"},
         {"array.json", "[1, 2, 3]"},
+        // Numbers a whole-number field cannot hold.
+        {"huge.json", R"({"level": 3999999999999999999999, "name": "Ann", "scores": []})"},
+        {"beyond-int.json", R"({"level": 7, "name": "Ann", "scores": [2147483648]})"},
+        {"below-int.json", R"({"level": -2147483649.0, "name": "Ann", "scores": []})"},
+        {"fraction.json", R"({"level": 2.5, "name": "Ann", "scores": []})"},
     };
     for (auto [name, text] : files) {
         SCOPED_TRACE(name);
@@ -88,6 +94,16 @@ TEST_F(JsonSerializeTest, UnreadableFilesGiveNothingAndAreLogged) {
     std::filesystem::create_directories(path("a-folder"));
     EXPECT_EQ(JsonSerialize::Deserialize<Progress>(path("a-folder")), std::nullopt);
     EXPECT_TRUE(loggedError());
+}
+
+TEST_F(JsonSerializeTest, WholeNumbersReadAtTheEdgesOfTheirType) {
+    EXPECT_EQ(JsonSerialize::WholeNumber<int>(nlohmann::json::parse("2147483647")), 2147483647);
+    EXPECT_EQ(JsonSerialize::WholeNumber<int>(nlohmann::json::parse("-2147483648")), -2147483647 - 1);
+    EXPECT_EQ(JsonSerialize::WholeNumber<int>(nlohmann::json::parse("-2147483648.0")), -2147483647 - 1);
+    EXPECT_EQ(JsonSerialize::WholeNumber<int>(nlohmann::json::parse("3.0")), 3);
+    EXPECT_THROW(JsonSerialize::WholeNumber<int>(nlohmann::json::parse("2147483647.5")), std::out_of_range);
+    EXPECT_THROW(JsonSerialize::WholeNumber<std::uint8_t>(nlohmann::json::parse("-1")), std::out_of_range);
+    EXPECT_THROW(JsonSerialize::WholeNumber<int>(nlohmann::json::parse("\"7\"")), std::invalid_argument);
 }
 
 TEST_F(JsonSerializeTest, WriteErrorsReachTheCaller) {
