@@ -8,12 +8,12 @@ bool GameMode::Available(const engine::Engine& engine) const { return engine.has
 
 const std::vector<GameMode>& GameModes() {
     static const std::vector<GameMode> modes = {
-        {"garden", "Garden days", "sprout", "crop"},
-        {"endless", "Endless garden", "infinity", "crop-endless"},
+        {"garden", "Garden days", "sprout", "crop", {}, {}},
+        {"endless", "Endless garden", "infinity", "crop-endless", {}, {}},
         {"pathpuzzle", "Path puzzle", "path", "simple",
          std::vector<std::string>(kPathPuzzleLevels.begin(), kPathPuzzleLevels.end()), &PathProgress::Badge},
-        {"physics", "Physics playground", "ball", "ball", {"ball", "jumper", "boats", "pendulum", "paint"}},
-        {"minipuzzles", "Mini puzzles", "dial", "towers", {"towers", "lock"}},
+        {"physics", "Physics playground", "ball", "ball", {"ball", "jumper", "boats", "pendulum", "paint"}, {}},
+        {"minipuzzles", "Mini puzzles", "dial", "towers", {"towers", "lock"}, {}},
     };
     return modes;
 }

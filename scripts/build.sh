@@ -7,7 +7,9 @@ kind="${1:-release}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 case "$kind" in
   release)  dir=build;          flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DHARVEST_SANITIZE=ON -DHARVEST_BENCHMARKS=OFF) ;;
+  # clang, so the same build also gives the libFuzzer targets scripts/fuzz.sh short runs.
+  sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DHARVEST_SANITIZE=ON -DHARVEST_FUZZ=ON
+                                      -DHARVEST_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
 esac
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang++, AddressSanitizer and UBSan) in
-# build-fuzz and runs each one.
-#   scripts/fuzz.sh short        a short run of each target (the test command runs this)
+# Runs each libFuzzer target (clang++, AddressSanitizer and UBSan).
+#   scripts/fuzz.sh short        a short run of each target (the test command runs this),
+#                                with the targets of the sanitizer build (scripts/build.sh sanitize)
 #   scripts/fuzz.sh long [RUNS] [SECONDS]
 #                                RUNS executions of each (default 10,000,000), at most
 #                                SECONDS each (default: no limit), growing fuzz/corpus,
 #                                in HARVEST_FUZZ_FORKS worker processes (default: one a core),
-#                                then minimises the corpus to the inputs that add coverage
+#                                then minimises the corpus to the inputs that add coverage;
+#                                built optimised in build-fuzz, with nothing but the targets
 # Every run first replays fuzz/crashes/<target>/* (inputs that once crashed it)
 # and the corpus, so old faults stay fixed. A new crash input is written to
 # fuzz/crashes/<target>/ and the script fails.
@@ -19,9 +20,16 @@ seconds="${3:-0}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 targets=(Settings Json Automation OpenSysTime PathLevel)
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DHARVEST_FUZZ=ON \
-  ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >/dev/null
-cmake --build build-fuzz -j "$jobs"
+if [ "$mode" = long ]; then
+  build=build-fuzz
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DHARVEST_FUZZ=ON \
+    -DHARVEST_WINDOW=OFF -DHARVEST_BENCHMARKS=OFF -DBUILD_TESTING=OFF \
+    ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >/dev/null
+  cmake --build "$build" -j "$jobs" $(printf -- '--target fuzz_%s ' "${targets[@]}")
+else
+  build=build-sanitize
+  [ -x "$build/fuzz/fuzz_${targets[0]}" ] || scripts/build.sh sanitize
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scratch=$(mktemp -d)
@@ -29,7 +37,7 @@ trap 'rm -rf "$scratch"' EXIT
 status=0
 for target in "${targets[@]}"; do
   lower=$(echo "$target" | tr '[:upper:]' '[:lower:]')
-  bin="build-fuzz/fuzz/fuzz_$target"
+  bin="$build/fuzz/fuzz_$target"
   corpus="fuzz/corpus/$lower"
   crashes="fuzz/crashes/$lower"
   mkdir -p "$corpus" "$crashes"

@@ -22,7 +22,7 @@ double residentMegabytes() {
 // Scripted play, screenshots and tests draw through the offscreen driver,
 // whose swap alone lets Mesa keep every unfinished frame.
 TEST(OffscreenWindow, ResidentMemoryStaysFlatOverManyFrames) {
-#ifdef __SANITIZE_ADDRESS__
+#if HARVEST_SANITIZE
     GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so resident size says nothing here";
 #endif
     auto& gl = windowtest::OffscreenGl::get();

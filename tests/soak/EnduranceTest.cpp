@@ -15,7 +15,7 @@ namespace {
 
 using testsupport::PlayTest;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if HARVEST_SANITIZE
 // The sanitizer's quarantine holds freed memory on purpose, so resident memory
 // says nothing there; it plays a shorter stretch and reports leaks itself.
 constexpr double kDefaultSeconds = 300.0;

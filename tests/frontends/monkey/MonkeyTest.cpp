@@ -166,7 +166,7 @@ protected:
 // 2-core machine), which a suite of many scenes cannot afford: there the
 // short form is 5,000 events per scene, and the release build plays the
 // full 100,000.
-#if defined(__SANITIZE_ADDRESS__)
+#if HARVEST_SANITIZE
 constexpr long kShortFormEvents = 5000;
 #else
 constexpr long kShortFormEvents = 100000;
