@@ -32,12 +32,20 @@ void boot() {
     automation = new Automation(session->engine());
 }
 
-// Long steps only cost time (the monkey plays them); the parser sees the rest.
+// Stepping the game is nearly all an input costs, and the monkey plays long
+// stretches anyway: here a step runs at most one frame and an input at most a
+// few, so the parser sees several times more inputs. Steps the automation
+// refuses (beyond its bound) still go through it.
+constexpr double kMostSecondsAStep = 1.0 / 60.0;
+constexpr int kMostStepsAnInput = 4;
+
+bool isStep(const std::string& line) { return line.rfind("step", 0) == 0; }
+
 bool slow(const std::string& line) {
-    if (line.rfind("step", 0) != 0) return false;
+    if (!isStep(line)) return false;
     char* end = nullptr;
     const double seconds = std::strtod(line.c_str() + 4, &end);
-    return seconds > 0.05 && seconds <= Automation::kMaxStepSeconds;
+    return seconds > kMostSecondsAStep && seconds <= Automation::kMaxStepSeconds;
 }
 
 }  // namespace
@@ -53,12 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (++inputs % 256 == 0) boot();
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
+    int steps = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (slow(line)) continue;
+        if (slow(line) || (isStep(line) && ++steps > kMostStepsAnInput)) continue;
         const std::string answer = automation->execute(line);
         if (!nlohmann::json::accept(answer) || answer.find('\n') != std::string::npos) {
             std::fprintf(stderr, "not one line of JSON: %s\n", answer.c_str());

@@ -5,9 +5,10 @@
 #   scripts/fuzz.sh long [RUNS] [SECONDS]
 #                                RUNS executions of each (default 10,000,000), at most
 #                                SECONDS each (default: no limit), growing fuzz/corpus,
-#                                in HARVEST_FUZZ_FORKS worker processes (default: one a core),
+#                                in HARVEST_FUZZ_WORKERS processes (default: one a core),
 #                                then minimises the corpus to the inputs that add coverage;
 #                                built optimised in build-fuzz, with nothing but the targets
+# HARVEST_FUZZ_TARGETS="Json Automation" runs only those.
 # Every run first replays fuzz/crashes/<target>/* (inputs that once crashed it)
 # and the corpus, so old faults stay fixed. A new crash input is written to
 # fuzz/crashes/<target>/ and the script fails.
@@ -32,49 +33,57 @@ else
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+repo="$PWD"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+workers="${HARVEST_FUZZ_WORKERS:-$jobs}"
 status=0
-for target in "${targets[@]}"; do
+for target in ${HARVEST_FUZZ_TARGETS:-${targets[@]}}; do
   lower=$(echo "$target" | tr '[:upper:]' '[:lower:]')
-  bin="$build/fuzz/fuzz_$target"
-  corpus="fuzz/corpus/$lower"
-  crashes="fuzz/crashes/$lower"
-  mkdir -p "$corpus" "$crashes"
+  bin="$repo/$build/fuzz/fuzz_$target"
+  corpus="$repo/fuzz/corpus/$lower"
+  crashes="$repo/fuzz/crashes/$lower"
+  log="$scratch/$lower"
+  mkdir -p "$corpus" "$crashes" "$log"
   # Regression cases: every kept crash input must run clean now.
   shopt -s nullglob
   kept=("$crashes"/*)
   shopt -u nullglob
   if [ "${#kept[@]}" -gt 0 ]; then
-    "$bin" "${kept[@]}" >"$scratch/$lower.replay" 2>&1 || { echo "fuzz: $target fails a kept crash input"; tail -30 "$scratch/$lower.replay"; exit 1; }
+    "$bin" "${kept[@]}" >"$log/replay" 2>&1 || { echo "fuzz: $target fails a kept crash input"; tail -30 "$log/replay"; exit 1; }
   fi
   case "$mode" in
     # Short: a fixed number of runs, new finds go to a scratch folder, not the repo.
     # (scripted play steps a live game, so it gets fewer runs in the same time).
-    short) mkdir -p "$scratch/$lower"; n=20000; [ "$target" = Automation ] && n=4000
-           args=(-runs="$n" -seed=1 "$scratch/$lower" "$corpus") ;;
-    long)  args=(-fork="${HARVEST_FUZZ_FORKS:-$jobs}" -runs="$runs" -max_total_time="$seconds" "$corpus") ;;
+    short) mkdir -p "$log/new"; n=20000; [ "$target" = Automation ] && n=4000
+           args=(-runs="$n" -seed=1 "$log/new" "$corpus") ;;
+    # Long: independent workers sharing the corpus, RUNS among them; each
+    # writes its own fuzz-N.log where it runs.
+    long)  args=(-jobs="$workers" -workers="$workers" -runs="$(( (runs + workers - 1) / workers ))"
+                 -max_total_time="$seconds" "$corpus") ;;
     *) echo "usage: $0 [short|long [RUNS]]" >&2; exit 2 ;;
   esac
-  if "$bin" -artifact_prefix="$crashes/" -max_len=4096 -timeout=10 -print_final_stats=1 "${args[@]}" \
-       >"$scratch/$lower.log" 2>&1; then
-    # A single process prints its final stats; forked workers are summed by their parent.
-    execs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+|fuzzed for [0-9]+' "$scratch/$lower.log" |
-            grep -oE '[0-9]+$' | tail -1 || echo "?")
+  before=$(ls "$crashes" | wc -l)
+  if (cd "$log" && "$bin" -artifact_prefix="$crashes/" -max_len=4096 -timeout=10 -print_final_stats=1 "${args[@]}" \
+        >"$log/run.log" 2>&1) && [ "$(ls "$crashes" | wc -l)" = "$before" ]; then
+    # Workers write fuzz-N.log (their parent echoes them into run.log); a single run only run.log.
+    execs=$(cat "$log"/fuzz-*.log 2>/dev/null || cat "$log/run.log")
+    execs=$(echo "$execs" | grep -oE 'stat::number_of_executed_units: *[0-9]+' | grep -oE '[0-9]+$' |
+            awk '{n += $1} END {print n + 0}')
     echo "fuzz: $target ok, $execs executions"
     if [ "$mode" = long ]; then
       # Keep only the inputs that still add coverage, so the corpus stays small enough
       # to replay, and every hand-written seed (named, not a hash) whatever it adds.
-      mkdir -p "$scratch/$lower.min"
-      if "$bin" -merge=1 -max_len=4096 -timeout=10 "$scratch/$lower.min" "$corpus" >"$scratch/$lower.merge" 2>&1; then
-        find "$corpus" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$scratch/$lower.min/" \;
-        rm -rf "$corpus" && cp -r "$scratch/$lower.min" "$corpus"
+      mkdir -p "$log/min"
+      if "$bin" -merge=1 -max_len=4096 -timeout=10 "$log/min" "$corpus" >"$log/merge.log" 2>&1; then
+        find "$corpus" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$log/min/" \;
+        rm -rf "$corpus" && cp -r "$log/min" "$corpus"
         echo "fuzz: $target corpus minimised to $(ls "$corpus" | wc -l) inputs"
       fi
     fi
   else
     echo "fuzz: $target FAILED (crash input kept in $crashes/)"
-    grep -E 'ERROR|SUMMARY|#[0-9]+ ' "$scratch/$lower.log" | head -20
+    cat "$log"/*.log | grep -E 'ERROR|SUMMARY|#[0-9]+ ' | head -20
     status=1
   fi
 done
