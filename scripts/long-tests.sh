@@ -2,7 +2,8 @@
 # The long forms of the reliability tests, for a scheduled run (an hour or
 # more; the README's test command runs the short forms):
 #   1,000 SIGKILLs of a playing child, 1,000,000 monkey events per scene
-#   (sanitizer build), 10,000,000 executions per fuzz target, and the hour
+#   (release build; 100,000 under the sanitizers), 10,000,000 executions per
+#   fuzz target, and the hour
 #   of endless play with its memory curve (release build), then the soak
 #   label (autoplayer soaks) under the sanitizers.
 # Usage: scripts/long-tests.sh [kills|monkey|fuzz|soak]...   (default: all)
@@ -21,9 +22,22 @@ for part in "${parts[@]}"; do
       HARVEST_KILLS="${HARVEST_KILLS:-1000}" HARVEST_KILL_SEED="${HARVEST_KILL_SEED:-$RANDOM}" \
         build/tests/test_frontends --gtest_filter='KillTest.*' ;;
     monkey)
+      # 1,000,000 events per scene in the release build, 100,000 under the
+      # sanitizers (about eight times slower); the shards play side by side.
+      scripts/build.sh release
       scripts/build.sh sanitize
-      HARVEST_MONKEY_EVENTS="${HARVEST_MONKEY_EVENTS:-1000000}" HARVEST_MONKEY_SEED="${HARVEST_MONKEY_SEED:-$RANDOM}" \
-        build-sanitize/tests/test_frontends --gtest_filter='Shard/MonkeyTest.*' ;;
+      # (The shard processes directly: ctest's five-minute limit is for the short form.)
+      seed="${HARVEST_MONKEY_SEED:-$RANDOM}"
+      for form in "build ${HARVEST_MONKEY_EVENTS:-1000000}" "build-sanitize ${HARVEST_MONKEY_SANITIZED_EVENTS:-100000}"; do
+        read -r dir events <<<"$form"
+        pids=()
+        for shard in 0 1 2 3 4 5 6 7; do
+          HARVEST_MONKEY_EVENTS="$events" HARVEST_MONKEY_SEED="$seed" \
+            "$dir/tests/test_frontends" --gtest_filter="Shard/MonkeyTest.*/$shard" &
+          pids+=("$!")
+        done
+        for pid in "${pids[@]}"; do wait "$pid"; done
+      done ;;
     fuzz)
       scripts/fuzz.sh long "${HARVEST_FUZZ_RUNS:-10000000}" ;;
     soak)
