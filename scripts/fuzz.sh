@@ -4,9 +4,9 @@
 #                                with the targets of the sanitizer build (scripts/build.sh sanitize)
 #   scripts/fuzz.sh long [RUNS] [SECONDS]
 #                                RUNS executions of each (default 10,000,000), at most
-#                                SECONDS each (default: no limit), growing fuzz/corpus,
-#                                in HARVEST_FUZZ_WORKERS processes (default: one a core),
-#                                then minimises the corpus to the inputs that add coverage;
+#                                SECONDS each (default: no limit), in HARVEST_FUZZ_WORKERS
+#                                processes (default: one a core), growing a working corpus
+#                                in build-fuzz/corpus from the seeds in fuzz/corpus;
 #                                built optimised in build-fuzz, with nothing but the targets
 # HARVEST_FUZZ_TARGETS="Json Automation" runs only those.
 # Every run first replays fuzz/crashes/<target>/* (inputs that once crashed it)
@@ -57,10 +57,13 @@ for target in ${HARVEST_FUZZ_TARGETS:-${targets[@]}}; do
     # (scripted play steps a live game, so it gets fewer runs in the same time).
     short) mkdir -p "$log/new"; n=20000; [ "$target" = Automation ] && n=4000
            args=(-runs="$n" -seed=1 "$log/new" "$corpus") ;;
-    # Long: independent workers sharing the corpus, RUNS among them; each
-    # writes its own fuzz-N.log where it runs.
-    long)  args=(-jobs="$workers" -workers="$workers" -runs="$(( (runs + workers - 1) / workers ))"
-                 -max_total_time="$seconds" "$corpus") ;;
+    # Long: independent workers, RUNS among them, each writing its own
+    # fuzz-N.log where it runs. What they find grows a working corpus in the
+    # build folder, kept for the next long run; the seeds in fuzz/corpus stay
+    # small enough for the short runs to replay.
+    long)  mkdir -p "$repo/$build/corpus/$lower"
+           args=(-jobs="$workers" -workers="$workers" -runs="$(( (runs + workers - 1) / workers ))"
+                 -max_total_time="$seconds" "$repo/$build/corpus/$lower" "$corpus") ;;
     *) echo "usage: $0 [short|long [RUNS]]" >&2; exit 2 ;;
   esac
   before=$(ls "$crashes" | wc -l)
@@ -71,16 +74,6 @@ for target in ${HARVEST_FUZZ_TARGETS:-${targets[@]}}; do
     execs=$(echo "$execs" | grep -oE 'stat::number_of_executed_units: *[0-9]+' | grep -oE '[0-9]+$' |
             awk '{n += $1} END {print n + 0}')
     echo "fuzz: $target ok, $execs executions"
-    if [ "$mode" = long ]; then
-      # Keep only the inputs that still add coverage, so the corpus stays small enough
-      # to replay, and every hand-written seed (named, not a hash) whatever it adds.
-      mkdir -p "$log/min"
-      if "$bin" -merge=1 -max_len=4096 -timeout=10 "$log/min" "$corpus" >"$log/merge.log" 2>&1; then
-        find "$corpus" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$log/min/" \;
-        rm -rf "$corpus" && cp -r "$log/min" "$corpus"
-        echo "fuzz: $target corpus minimised to $(ls "$corpus" | wc -l) inputs"
-      fi
-    fi
   else
     echo "fuzz: $target FAILED (crash input kept in $crashes/)"
     cat "$log"/*.log | grep -E 'ERROR|SUMMARY|#[0-9]+ ' | head -20
