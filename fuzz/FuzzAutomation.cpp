@@ -32,20 +32,22 @@ void boot() {
     automation = new Automation(session->engine());
 }
 
-// Stepping the game is nearly all an input costs, and the monkey plays long
-// stretches anyway: here a step runs at most one frame and an input at most a
-// few, so the parser sees several times more inputs. Steps the automation
-// refuses (beyond its bound) still go through it.
-constexpr double kMostSecondsAStep = 1.0 / 60.0;
-constexpr int kMostStepsAnInput = 4;
+// Running frames is nearly all an input costs (a frame of the crop scene is
+// a few milliseconds under the sanitizers and coverage), and the monkey plays
+// millions of frames anyway. So here only steps too short for a frame reach
+// the game, and one `press` (two frames) an input; every other line goes
+// through the parser as it stands. Steps the automation refuses still do.
+constexpr double kShortestFrameStep = 0.5 / 60.0;
+constexpr int kMostPressesAnInput = 1;
 
-bool isStep(const std::string& line) { return line.rfind("step", 0) == 0; }
+bool startsWith(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
 
-bool slow(const std::string& line) {
-    if (!isStep(line)) return false;
+// A step the automation would run frames for.
+bool runsFrames(const std::string& line) {
+    if (!startsWith(line, "step")) return false;
     char* end = nullptr;
     const double seconds = std::strtod(line.c_str() + 4, &end);
-    return seconds > kMostSecondsAStep && seconds <= Automation::kMaxStepSeconds;
+    return seconds >= kShortestFrameStep && seconds <= Automation::kMaxStepSeconds;
 }
 
 }  // namespace
@@ -61,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (++inputs % 256 == 0) boot();
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
-    int steps = 0;
+    int presses = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (slow(line) || (isStep(line) && ++steps > kMostStepsAnInput)) continue;
+        if (runsFrames(line) || (startsWith(line, "press") && ++presses > kMostPressesAnInput)) continue;
         const std::string answer = automation->execute(line);
         if (!nlohmann::json::accept(answer) || answer.find('\n') != std::string::npos) {
             std::fprintf(stderr, "not one line of JSON: %s\n", answer.c_str());
