@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -40,14 +41,21 @@ void boot() {
 constexpr double kShortestFrameStep = 0.5 / 60.0;
 constexpr int kMostPressesAnInput = 1;
 
-bool startsWith(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
+// The command word as the automation reads it (leading blanks skipped).
+std::string commandOf(const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    return command;
+}
 
-// A step the automation would run frames for.
+// A step the automation would run frames for, read the way it reads one.
 bool runsFrames(const std::string& line) {
-    if (!startsWith(line, "step")) return false;
-    char* end = nullptr;
-    const double seconds = std::strtod(line.c_str() + 4, &end);
-    return seconds >= kShortestFrameStep && seconds <= Automation::kMaxStepSeconds;
+    std::istringstream in(line);
+    std::string command;
+    double seconds = 0;
+    in >> command >> seconds;
+    return command == "step" && !in.fail() && seconds >= kShortestFrameStep && seconds <= Automation::kMaxStepSeconds;
 }
 
 }  // namespace
@@ -69,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (runsFrames(line) || (startsWith(line, "press") && ++presses > kMostPressesAnInput)) continue;
+        if (runsFrames(line) || (commandOf(line) == "press" && ++presses > kMostPressesAnInput)) continue;
         const std::string answer = automation->execute(line);
         if (!nlohmann::json::accept(answer) || answer.find('\n') != std::string::npos) {
             std::fprintf(stderr, "not one line of JSON: %s\n", answer.c_str());
