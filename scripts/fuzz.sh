@@ -61,8 +61,10 @@ for target in ${HARVEST_FUZZ_TARGETS:-${targets[@]}}; do
     # fuzz-N.log where it runs. What they find grows a working corpus in the
     # build folder, kept for the next long run; the seeds in fuzz/corpus stay
     # small enough for the short runs to replay.
+    # (-reload=0: rereading what the others found cost the scripted-play
+    # target most of its time; each worker keeps to its own finds.)
     long)  mkdir -p "$repo/$build/corpus/$lower"
-           args=(-jobs="$workers" -workers="$workers" -runs="$(( (runs + workers - 1) / workers ))"
+           args=(-jobs="$workers" -workers="$workers" -runs="$(( (runs + workers - 1) / workers ))" -reload=0
                  -max_total_time="$seconds" "$repo/$build/corpus/$lower" "$corpus") ;;
     *) echo "usage: $0 [short|long [RUNS]]" >&2; exit 2 ;;
   esac
