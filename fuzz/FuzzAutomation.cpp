@@ -83,7 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "not one line of JSON: %s\n", answer.c_str());
             std::abort();
         }
-        if (automation->quitRequested()) boot();
+        // A fresh interface for the same game: booting one is most of what a
+        // `quit` would cost, and the periodic reboot above starts games anew.
+        if (automation->quitRequested()) {
+            delete automation;
+            automation = new Automation(session->engine());
+        }
     }
     engine::Log::instance().memory().clear();
     return 0;
