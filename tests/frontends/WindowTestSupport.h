@@ -23,8 +23,11 @@ struct OffscreenGl {
 
     // Never torn down: closing the last GL window unloads Mesa's driver, whose
     // own allocations the leak checker would then report.
+    // Tests that open a window of their own leave its context current, or none
+    // once it is closed, so every use makes this one's current again.
     static OffscreenGl& get() {
         static OffscreenGl* gl = new OffscreenGl();
+        if (gl->ok()) SDL_GL_MakeCurrent(gl->window->sdl(), gl->window->glContext());
         return *gl;
     }
     bool ok() const { return window && renderer; }
@@ -33,6 +36,10 @@ private:
     OffscreenGl() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Rasterise on this thread: the leak checker stops every thread at exit,
+        // and its tracer has crashed now and then on the rasteriser's thread per
+        // core (ctest already runs a process per core, so they buy no speed).
+        setenv("LP_NUM_THREADS", "0", 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
         frontend::WindowSettings settings;
         settings.hidden = true;
