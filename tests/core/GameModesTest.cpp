@@ -19,7 +19,9 @@ TEST(GameModesTest, EveryModeHasATitleAnIconAndAnEntryAmongItsScenes) {
         SCOPED_TRACE(mode.Name);
         EXPECT_FALSE(mode.Title.empty());
         EXPECT_FALSE(mode.Icon.empty());
-        if (!mode.Scenes.empty()) EXPECT_EQ(mode.Scenes.front(), mode.EntryScene);
+        if (!mode.Scenes.empty()) {
+            EXPECT_EQ(mode.Scenes.front(), mode.EntryScene);
+        }
     }
 }
 

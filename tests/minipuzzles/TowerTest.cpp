@@ -75,7 +75,9 @@ TEST_F(TowerTest, ClosenessShownForMixes) {
         EXPECT_EQ(t.progress->text(), c.shown);
         EXPECT_NEAR(t.mask->fillAmount(), c.fill, 1e-4f);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(t.tower->Result[i], c.result[i], 1e-5f) << i;
-        if (!c.received.empty()) EXPECT_EQ(t.result->color(), t.tower->Result);
+        if (!c.received.empty()) {
+            EXPECT_EQ(t.result->color(), t.tower->Result);
+        }
         t.tower->object().destroy();
         engine.step(0.0f);
     }
@@ -190,7 +192,9 @@ TEST_F(TowerTest, ScriptedPlayMixesEveryGoalThenNextDealsNewOnes) {
     const auto next = TowerGoals::CurrentGoals(engine.random(), {}, 3);
     EXPECT_NE(next[0].color, goals[0].color);
     for (const auto& t : s["towers"]["towers"]) {
-        if (!t["player"].get<bool>()) EXPECT_EQ(t["progress"], "0%");
+        if (!t["player"].get<bool>()) {
+            EXPECT_EQ(t["progress"], "0%");
+        }
     }
 
     ASSERT_TRUE(command("press Reset")["ok"].get<bool>());

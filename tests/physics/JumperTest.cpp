@@ -186,9 +186,11 @@ TEST_F(JumperTests, CameraPointFollowsTheGroundNearbyAndOnlyPullsItsHeightFromFa
         j.Target = &target;
         step();
         const float y = target.transform().position().y;
-        if (c.heightFollows) EXPECT_NE(y, c.point.y) << c.point.y;
-        else EXPECT_FLOAT_EQ(y, c.point.y) << c.point.y;
-        if (c.heightFollows) EXPECT_LT(y, c.point.y);  // down to the floor, or to the player
+        if (c.heightFollows) {
+            EXPECT_LT(y, c.point.y) << c.point.y;  // down to the floor, or to the player
+        } else {
+            EXPECT_FLOAT_EQ(y, c.point.y) << c.point.y;
+        }
         target.destroy();
         player.destroy();
         step();

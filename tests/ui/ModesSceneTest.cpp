@@ -135,7 +135,9 @@ TEST_F(ModesSceneTest, GridTilesCarryTheirModesProgressLine) {
     ASSERT_TRUE(tap(engine, "pathpuzzle"));
     const std::string& first = path.Scenes.front();
     const std::string badge = path.Badge(first);
-    if (!badge.empty()) EXPECT_TRUE(contains(tileTexts(first), badge));
+    if (!badge.empty()) {
+        EXPECT_TRUE(contains(tileTexts(first), badge));
+    }
     EXPECT_NE(findButton(engine, first), nullptr);
 }
 
