@@ -41,21 +41,17 @@ void boot() {
 constexpr double kShortestFrameStep = 0.5 / 60.0;
 constexpr int kMostPressesAnInput = 1;
 
-// The command word as the automation reads it (leading blanks skipped).
-std::string commandOf(const std::string& line) {
+// Whether a line stays away from the game, read the way the automation reads
+// it (leading blanks skipped): a step it would run frames for, or a press
+// beyond the first.
+bool heldBack(const std::string& line, int& presses) {
     std::istringstream in(line);
     std::string command;
     in >> command;
-    return command;
-}
-
-// A step the automation would run frames for, read the way it reads one.
-bool runsFrames(const std::string& line) {
-    std::istringstream in(line);
-    std::string command;
+    if (command == "press") return ++presses > kMostPressesAnInput;
     double seconds = 0;
-    in >> command >> seconds;
-    return command == "step" && !in.fail() && seconds >= kShortestFrameStep && seconds <= Automation::kMaxStepSeconds;
+    if (command != "step" || !(in >> seconds)) return false;
+    return seconds >= kShortestFrameStep && seconds <= Automation::kMaxStepSeconds;
 }
 
 }  // namespace
@@ -77,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (runsFrames(line) || (commandOf(line) == "press" && ++presses > kMostPressesAnInput)) continue;
+        if (heldBack(line, presses)) continue;
         const std::string answer = automation->execute(line);
         if (!nlohmann::json::accept(answer) || answer.find('\n') != std::string::npos) {
             std::fprintf(stderr, "not one line of JSON: %s\n", answer.c_str());

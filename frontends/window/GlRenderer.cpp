@@ -339,7 +339,7 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
     instances_.clear();
     batches_.clear();
     const bool viewMirrors = glm::determinant(glm::mat3(frame.view)) < 0.0f;
-    std::vector<std::size_t> open(kMeshShapeCount * kMeshDetailLevels * 2, SIZE_MAX);
+    openBatches_.fill(SIZE_MAX);
     auto add = [&](const MeshDraw& m, bool blend) {
         const float pixels = pixelsOf(m);
         const int level = detailBudget_ ? meshDetailForPixels(pixels) : kFullDetail;
@@ -348,17 +348,17 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
         const std::size_t openKey = key * 2 + (mirrored ? 1 : 0);
         std::size_t target = SIZE_MAX;
         if (!blend && m.depthTest) {
-            target = open[openKey];
+            target = openBatches_[openKey];
         } else if (!batches_.empty()) {
             const Batch& last = batches_.back();
             if (last.key == key && last.blend == blend && last.depthTest == m.depthTest && last.mirrored == mirrored)
                 target = batches_.size() - 1;
         }
-        if (!blend && !m.depthTest) std::fill(open.begin(), open.end(), SIZE_MAX);
+        if (!blend && !m.depthTest) openBatches_.fill(SIZE_MAX);
         if (target == SIZE_MAX) {
             batches_.push_back({key, blend, m.depthTest, mirrored, 0.0f, {}});
             target = batches_.size() - 1;
-            if (!blend && m.depthTest) open[openKey] = target;
+            if (!blend && m.depthTest) openBatches_[openKey] = target;
         }
         Instance in;
         std::memcpy(in.model, &m.model[0][0], sizeof(in.model));

@@ -110,6 +110,9 @@ private:
     GLuint instanceVbo_ = 0;
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
+    // Per shape, detail level and winding: the opaque depth-tested batch still
+    // open for more instances, or SIZE_MAX.
+    std::array<std::size_t, kMeshShapeCount * kMeshDetailLevels * 2> openBatches_{};
     bool detailBudget_ = true;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
