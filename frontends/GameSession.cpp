@@ -1,7 +1,7 @@
 #include "frontends/GameSession.h"
 
 #include "core/GameEvents.h"
-#include "core/GameScenes.h"
+#include "game/GameScenes.h"
 #include "garden/CropScene.h"
 
 GameSession::GameSession(const SessionOptions& options) : options_(options) {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "CoreFixture.h"
-#include "core/GameScenes.h"
+#include "game/GameScenes.h"
 #include "garden/Garden.h"
 
 namespace {

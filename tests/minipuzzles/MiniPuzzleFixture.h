@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CoreFixture.h"
-#include "core/GameScenes.h"
+#include "game/GameScenes.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/TouchInput.h"
 #include "engine/render/GlobalShaderValues.h"

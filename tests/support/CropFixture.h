@@ -10,7 +10,7 @@
 #include "core/CResources.h"
 #include "core/CoreFixture.h"
 #include "core/GameOptions.h"
-#include "core/GameScenes.h"
+#include "game/GameScenes.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"

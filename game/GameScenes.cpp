@@ -1,4 +1,4 @@
-#include "core/GameScenes.h"
+#include "game/GameScenes.h"
 
 #include "core/GameBase.h"
 #include "core/GameLoader.h"
