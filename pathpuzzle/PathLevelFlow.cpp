@@ -1,7 +1,7 @@
 #include "pathpuzzle/PathLevelFlow.h"
 
 #include "core/GameBase.h"
-#include "core/GameModes.h"
+#include "core/GameMode.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

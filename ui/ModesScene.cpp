@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "core/GameModes.h"
+#include "game/GameModes.h"
 #include "engine/input/Selector.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"

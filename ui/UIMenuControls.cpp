@@ -1,7 +1,7 @@
 #include "ui/UIMenuControls.h"
 
 #include "core/GameBase.h"
-#include "core/GameModes.h"
+#include "core/GameMode.h"
 #include "core/GameOptions.h"
 #include "engine/ui/Button.h"
 #include "engine/scene/Engine.h"

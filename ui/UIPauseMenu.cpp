@@ -4,7 +4,7 @@
 
 #include "core/GameBase.h"
 #include "core/GameEvents.h"
-#include "core/GameModes.h"
+#include "core/GameMode.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"

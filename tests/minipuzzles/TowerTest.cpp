@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "minipuzzles/Tower.h"
 #include "minipuzzles/Unit.h"
-#include "core/GameModes.h"
+#include "core/GameMode.h"
 
 namespace {
 

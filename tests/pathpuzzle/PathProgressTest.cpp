@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreFixture.h"
-#include "core/GameModes.h"
+#include "game/GameModes.h"
 #include "pathpuzzle/PathLevelFlow.h"
 #include "pathpuzzle/PathProgress.h"
 

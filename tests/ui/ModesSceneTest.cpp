@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/GameModes.h"
+#include "game/GameModes.h"
 #include "engine/ui/Text.h"
 #include "engine/input/Input.h"
 #include "support/CropFixture.h"

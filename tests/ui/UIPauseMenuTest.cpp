@@ -1,4 +1,4 @@
-#include "core/GameModes.h"
+#include "core/GameMode.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/input/Selector.h"

@@ -1,10 +1,7 @@
-#include "core/GameModes.h"
+#include "game/GameModes.h"
 
 #include "core/GameBase.h"
-#include "engine/scene/Engine.h"
 #include "pathpuzzle/PathProgress.h"
-
-bool GameMode::Available(const engine::Engine& engine) const { return engine.hasScene(EntryScene); }
 
 const std::vector<GameMode>& GameModes() {
     static const std::vector<GameMode> modes = {

@@ -10,7 +10,8 @@ class Engine;
 
 // One way into the game, as a tile of the "modes" scene shows it. A mode is
 // open once its entry scene is registered; until then its tile reads
-// "coming soon" and cannot be entered.
+// "coming soon" and cannot be entered. The rows themselves are the game's
+// mode table (game/GameModes.h), above every mode.
 struct GameMode {
     std::string Name;        // stable key, e.g. "garden"
     std::string Title;       // the tile's caption
@@ -28,8 +29,3 @@ struct GameMode {
 
 // The scene with a tile for every mode; Home buttons return here.
 inline constexpr const char* kModesScene = "modes";
-
-// Every mode, in the order the tiles show them. A new mode adds one row.
-const std::vector<GameMode>& GameModes();
-// The row named `name`, or nullptr.
-const GameMode* FindGameMode(const std::string& name);

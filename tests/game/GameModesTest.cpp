@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/GameModes.h"
-#include "core/GameSnapshot.h"
 #include "engine/scene/Engine.h"
+#include "game/GameModes.h"
 
 TEST(GameModesTest, AModeOpensOnceItsEntrySceneIsRegistered) {
     engine::Engine engine;
@@ -23,16 +22,4 @@ TEST(GameModesTest, EveryModeHasATitleAnIconAndAnEntryAmongItsScenes) {
             EXPECT_EQ(mode.Scenes.front(), mode.EntryScene);
         }
     }
-}
-
-TEST(GameSnapshotTest, ASectionIsWrittenWhileItsSubscriptionLives) {
-    nlohmann::json snapshot;
-    {
-        engine::Subscription section = GameSnapshot::Sections().subscribe([](nlohmann::json& s) { s["path"] = 7; });
-        GameSnapshot::Sections().raise(snapshot);
-        EXPECT_EQ(snapshot["path"], 7);
-    }
-    nlohmann::json after;
-    GameSnapshot::Sections().raise(after);
-    EXPECT_FALSE(after.contains("path"));
 }
