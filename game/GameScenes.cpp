@@ -3,6 +3,7 @@
 #include "core/GameBase.h"
 #include "core/GameLoader.h"
 #include "engine/scene/Engine.h"
+#include "game/GameModes.h"
 #include "garden/CropScene.h"
 #include "minipuzzles/MiniPuzzleScenes.h"
 #include "pathpuzzle/PathPuzzleScene.h"
@@ -14,7 +15,7 @@ void RegisterGameScenes(engine::Engine& engine) {
         scene.createObject("GameLoader").addComponent<GameLoader>();
     });
     RegisterCropScenes(engine);
-    RegisterModesScenes(engine);
+    RegisterModesScenes(engine, GameModes());
     RegisterPathPuzzleScenes(engine);
     RegisterPhysicsScenes(engine);
     RegisterMiniPuzzleScenes(engine);

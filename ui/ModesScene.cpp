@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
-#include "game/GameModes.h"
+#include "core/GameMode.h"
 #include "engine/input/Selector.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
@@ -83,8 +84,8 @@ std::string Caption(std::string scene) {
 }
 
 // One big tile per mode, stacked down the screen.
-void ModeTiles(UIBuilder& ui, Object& frame, UIModes& modes, const engine::Engine& engine) {
-    const auto& rows = GameModes();
+void ModeTiles(UIBuilder& ui, Object& frame, UIModes& modes, const std::vector<GameMode>& rows,
+               const engine::Engine& engine) {
     const float pitch = std::min(210.0f, (kBottom - kTop) / float(std::max<std::size_t>(rows.size(), 1)));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const GameMode& mode = rows[i];
@@ -138,7 +139,7 @@ void SceneGrid(UIBuilder& ui, Object& root, UIModes& modes, const GameMode& mode
 
 }  // namespace
 
-void BuildModesScene(engine::Scene& scene) {
+void BuildModesScene(engine::Scene& scene, const std::vector<GameMode>& rows) {
     scene.createObject("Selector").addComponent<engine::Selector>();
     scene.createObject("LogConsole").addComponent<engine::LogConsole>();
     UIBuilder ui{scene};
@@ -149,10 +150,9 @@ void BuildModesScene(engine::Scene& scene) {
     engine::CanvasGroup& tiles = ui.Panel("Tiles", root);
     Object& frame = ui.Frame("Frame", tiles.object());
     ui.Label("Title", frame, "HARVEST DAY", 60.0f, {360.0f, 110.0f}, {600.0f, 80.0f}, uicolors::kInk);
-    ModeTiles(ui, frame, modes, scene.engine());
+    ModeTiles(ui, frame, modes, rows, scene.engine());
     modes.Tiles = &tiles;
 
-    const auto& rows = GameModes();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i].Scenes.empty()) SceneGrid(ui, root, modes, rows[i], i, scene.engine());
     }
@@ -160,4 +160,6 @@ void BuildModesScene(engine::Scene& scene) {
     modes.Back = &ui.MakeButton("Back", corner, "Back", {90.0f, 62.0f}, {140.0f, 92.0f}, uicolors::kGreyButton, 32.0f);
 }
 
-void RegisterModesScenes(engine::Engine& engine) { engine.registerScene(kModesScene, BuildModesScene); }
+void RegisterModesScenes(engine::Engine& engine, std::vector<GameMode> modes) {
+    engine.registerScene(kModesScene, [modes = std::move(modes)](engine::Scene& scene) { BuildModesScene(scene, modes); });
+}

@@ -12,7 +12,7 @@ namespace engine {
 class Button;
 }
 
-// The front door ("modes" scene): a tile for every row of GameModes(). A
+// The front door ("modes" scene): a tile for every row of the mode table. A
 // tile whose mode is not available reads "coming soon" and takes no clicks;
 // a mode with scenes of its own opens their grid (Back returns to the
 // tiles); any other tile loads the mode's entry scene.

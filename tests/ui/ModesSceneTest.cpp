@@ -23,7 +23,7 @@ protected:
             RegisterGameScenes(engine);
         } else {
             RegisterCropScenes(engine);
-            RegisterModesScenes(engine);
+            RegisterModesScenes(engine, GameModes());
         }
         engine.loadScene(kModesScene);
         engine.step(kFrame);
