@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "garden/Hand.h"
+#include "garden/UIGoalCounter.h"
 #include "support/CropFixture.h"
 #include "ui/UICanvas.h"
-#include "ui/UIGoalCounter.h"
 
 namespace {
 

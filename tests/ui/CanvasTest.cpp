@@ -2,15 +2,15 @@
 #include <set>
 #include <string>
 
+#include "engine/input/TouchInput.h"
+#include "engine/scene/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/input/TouchInput.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/scene/Random.h"
 #include "engine/ui/Text.h"
+#include "garden/UIGameScore.h"
 #include "support/CropFixture.h"
 #include "ui/UICanvas.h"
-#include "ui/UIGameScore.h"
 #include "ui/UIMenuControls.h"
 #include "ui/UIPauseMenu.h"
 

@@ -3,10 +3,10 @@
 #include "core/CResources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "garden/UIGameScore.h"
+#include "garden/UIGoalCounter.h"
 #include "support/CropFixture.h"
 #include "ui/UICanvas.h"
-#include "ui/UIGameScore.h"
-#include "ui/UIGoalCounter.h"
 #include "ui/UIPoints.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/UIGoalCounter.h"
+#include "garden/UIGoalCounter.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ui/UIGameScore.h"
+#include "garden/UIGameScore.h"
 
 #include <string>
 
