@@ -52,8 +52,7 @@ void GameBase::EndGame(bool success, int score) {
     // An unstarted level may be ended; only a finished one absorbs the call.
     if (_levelFinished) return;
     _levelFinished = true;
-    const Garden* garden = Garden::_instance.get();
-    if (garden && garden->EndlessMode) {
+    if (EndlessMode()) {
         // An endless run always ends as a result worth showing, with its running score.
         _levelSuccess = true;
         score = GameOptions::LevelScore();
@@ -72,6 +71,11 @@ void GameBase::ResetGame() {
 }
 
 void GameBase::LoadLevel() { engine::Engine::current().loadScene(kPuzzleScene); }
+
+bool GameBase::EndlessMode() {
+    const Garden* garden = Garden::_instance.get();
+    return garden && garden->EndlessMode;
+}
 
 bool GameBase::LevelNew() {
     if (!_scenes) return true;

@@ -37,6 +37,10 @@ public:
     static bool LevelSuccess() { return _levelSuccess; }
     // Whether the stored level is still within the listed path-puzzle levels.
     static bool LevelNew();
+    // Whether the scene's garden board plays the endless mode; false in
+    // scenes without a board. The one place the core reads a mode, so that
+    // the canvas and the level end read it the same way.
+    static bool EndlessMode();
 
     static void LightImpact();
     static void HeavyImpact();

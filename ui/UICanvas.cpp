@@ -6,15 +6,14 @@
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
 #include "core/GameSound.h"
+#include "engine/scene/Engine.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/LogConsole.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/Ease.h"
-#include "engine/tween/TweenManager.h"
-#include "garden/Garden.h"
 
 engine::Handle<UICanvas> UICanvas::_instance;
 
@@ -31,11 +30,6 @@ engine::Object& UICanvas::PanelsParent() {
     const engine::CanvasGroup* menu = Menu.get();
     engine::Transform* parent = menu ? menu->transform().parent() : nullptr;
     return parent ? parent->object() : object();
-}
-
-bool UICanvas::EndlessBoard() const {
-    const Garden* garden = Garden::_instance.get();
-    return garden && garden->EndlessMode;
 }
 
 void UICanvas::onCreate() {
@@ -72,7 +66,7 @@ void UICanvas::onCreate() {
 }
 
 void UICanvas::onStart() {
-    const bool endless = EndlessBoard();
+    const bool endless = GameBase::EndlessMode();
     if (engine::CanvasGroup* goal = Goal.get()) goal->object().setActive(!endless);
     if (engine::CanvasGroup* scores = Scores.get()) scores->object().setActive(endless);
     if (engine::Text* level = Level.get()) level->setText("LEVEL " + std::to_string(GameOptions::Level() + 1));
@@ -160,8 +154,8 @@ void UICanvas::FinishGame(bool success, int /*score: the end panel reads the opt
     engine::CanvasGroup* fail = Fail.get();
     engine::CanvasGroup* win = Success.get();
     const int oldBest = GameOptions::BestScore();
-    FillEndPanel(EndlessBoard(), success, oldBest);
-    if (EndlessBoard()) {
+    FillEndPanel(GameBase::EndlessMode(), success, oldBest);
+    if (GameBase::EndlessMode()) {
         GameOptions::BestScore(GameOptions::LevelScore());
         if (fail) fail->object().setActive(false);
         if (win) win->object().setActive(false);

@@ -73,7 +73,6 @@ private:
     void FadeIn(engine::CanvasGroup& panel);
     void HideAmazing();
     void FillEndPanel(bool endless, bool success, int oldBest);
-    bool EndlessBoard() const;
     engine::Object& PanelsParent();
 
     engine::Handle<engine::Text> _amazingText;
