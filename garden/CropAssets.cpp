@@ -5,19 +5,20 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synthesizer.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "garden/Crop.h"
 #include "garden/CropMark.h"
 #include "garden/CropSounds.h"
 #include "garden/Field.h"
+#include "ui/SharedEffects.h"
 #include "ui/UIBillboard.h"
 #include "ui/UIPoints.h"
 #include "ui/UIWorldSpaceOverlay.h"
@@ -198,37 +199,6 @@ Object& BuildPoints(Scene& scene) {
     return root;
 }
 
-Object& BuildEffect(Scene& scene, const char* name, engine::ParticleSystem::Kind kind, int count, float lifetime,
-                    float speed, float size, float seconds) {
-    Object& root = scene.createObject(name);
-    auto& ps = root.addComponent<engine::ParticleSystem>();
-    auto& s = ps.settings();
-    s.kind = kind;
-    s.burstCount = count;
-    s.lifetime = lifetime;
-    s.speed = speed;
-    s.size = size;
-    if (kind == engine::ParticleSystem::Kind::Confetti) {
-        s.palette = {{0.23f, 0.48f, 0.84f, 1}, {0.95f, 0.76f, 0.19f, 1}, {0.88f, 0.28f, 0.24f, 1},
-                     {0.94f, 0.55f, 0.71f, 1}, {0.35f, 0.72f, 0.36f, 1}, {0.24f, 0.76f, 0.8f, 1}};
-    }
-    root.destroy(seconds);
-    return root;
-}
-
-// The win's confetti is placed at the camera itself; chips bursting from the
-// lens would fill the screen, so the burst sits a little way down the view
-// (the root keeps the world's axes, and the board camera looks down and ahead)
-// and the chips fall across the board.
-Object& BuildFinalConfetti(Scene& scene) {
-    Object& root = scene.createObject("FinalConfetti");
-    Object& burst = BuildEffect(scene, "Burst", engine::ParticleSystem::Kind::Confetti, 120, 2.5f, 3.5f, 0.07f, 4.0f);
-    burst.transform().setParent(&root.transform(), false);
-    burst.transform().setLocalPosition({0.0f, -2.4f, 0.8f});
-    root.destroy(4.0f);
-    return root;
-}
-
 }  // namespace
 
 const char* CropColorPath(int color) {
@@ -253,10 +223,9 @@ void RegisterCropAssets(engine::Resources& resources) {
     resources.addTemplate("Crop/Field", BuildField);
     resources.addTemplate("Crop/CropSquare", BuildCrop);
     resources.addTemplate("Crop/Points", BuildPoints);
-    resources.addTemplate("FX/Buff", [](Scene& s) -> Object& { return BuildEffect(s, "Buff", Kind::Sparkle, 14, 0.7f, 1.5f, 0.12f, 1.2f); });
-    resources.addTemplate("FX/Ink", [](Scene& s) -> Object& { return BuildEffect(s, "Ink", Kind::InkSplash, 18, 0.8f, 2.5f, 0.22f, 1.5f); });
-    resources.addTemplate("FX/ConfettiBlast", [](Scene& s) -> Object& { return BuildEffect(s, "ConfettiBlast", Kind::Confetti, 40, 1.2f, 4.0f, 0.14f, 2.0f); });
-    resources.addTemplate("FX/FinalConfetti", BuildFinalConfetti);
+    resources.addTemplate("FX/Buff", [](Scene& s) -> Object& { return BuildParticleBurst(s, "Buff", Kind::Sparkle, 14, 0.7f, 1.5f, 0.12f, 1.2f); });
+    resources.addTemplate("FX/ConfettiBlast", [](Scene& s) -> Object& { return BuildParticleBurst(s, "ConfettiBlast", Kind::Confetti, 40, 1.2f, 4.0f, 0.14f, 2.0f); });
+    RegisterSharedEffects(resources);  // the pop's ink and the win's confetti
 
     // The hand's tap: the pair's turn, rendered once by the synthesizer.
     static const auto tap = std::make_shared<engine::AudioClip>(engine::Synthesizer::clip("Tap", CropTurnTones()));

@@ -23,7 +23,6 @@
 #include "engine/ui/LogConsole.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "garden/CropAssets.h"
 #include "pathpuzzle/CubeBorder.h"
 #include "pathpuzzle/GameWorld.h"
 #include "pathpuzzle/LBConnector.h"
@@ -34,6 +33,7 @@
 #include "pathpuzzle/PathLevel.h"
 #include "pathpuzzle/PathLevelFlow.h"
 #include "pathpuzzle/PathSnapshot.h"
+#include "ui/SharedEffects.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
 #include "ui/UIMenuControls.h"
@@ -294,7 +294,7 @@ void BuildErrorScene(Scene& scene, const std::string& name, const std::vector<st
 }  // namespace
 
 void RegisterPathPuzzleAssets(engine::Resources& resources) {
-    RegisterCropAssets(resources);  // the end confetti is the garden's
+    RegisterSharedEffects(resources);  // the win's confetti
     const std::pair<const char*, Color> colors[] = {
         {"Yellow", {0.99f, 0.78f, 0.08f, 1}},  {"YellowHalf", {0.62f, 0.55f, 0.36f, 1}},
         {"Blue", {0.12f, 0.38f, 0.95f, 1}},    {"BlueHalf", {0.42f, 0.48f, 0.62f, 1}},

@@ -32,7 +32,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "garden/CropAssets.h"
 #include "physics/ActorList.h"
 #include "physics/AnimatorState.h"
 #include "physics/Ball.h"
@@ -43,16 +42,16 @@
 #include "physics/ColorByTimeSpeed.h"
 #include "physics/DUpdatePosition.h"
 #include "physics/Finish.h"
-#include "physics/Jumper.h"
 #include "physics/JumpArea.h"
+#include "physics/Jumper.h"
 #include "physics/Ledge.h"
 #include "physics/Lift.h"
 #include "physics/LiftButton.h"
 #include "physics/MoveUpDown.h"
 #include "physics/Movement.h"
 #include "physics/PaintBall.h"
-#include "physics/PainterScript.h"
 #include "physics/PaintThrower.h"
+#include "physics/PainterScript.h"
 #include "physics/Pendulum.h"
 #include "physics/PhysicsLevel.h"
 #include "physics/PhysicsSnapshot.h"
@@ -62,6 +61,7 @@
 #include "physics/Rotator.h"
 #include "physics/Ship.h"
 #include "physics/WaterBody.h"
+#include "ui/SharedEffects.h"
 #include "ui/UICanvas.h"
 #include "ui/UIPauseMenu.h"
 
@@ -120,9 +120,9 @@ std::shared_ptr<engine::AudioClip> Tone(const char* name, float from, float to, 
     return std::make_shared<engine::AudioClip>(engine::AudioClip::fromSynth(name, s));
 }
 
-// Effects the prototypes create by path; the crop puzzle registers the shared ones.
+// Effects the prototypes create by path: the shared ink and confetti, and their own exit burst.
 void RegisterAssets(engine::Resources& resources) {
-    if (!resources.contains("FX/Ink")) RegisterCropAssets(resources);
+    RegisterSharedEffects(resources);
     if (!resources.contains("FX/ExitConfetti")) {
         resources.addTemplate("FX/ExitConfetti", [](Scene& s) -> Object& {
             Object& root = s.createObject("ExitConfetti");
