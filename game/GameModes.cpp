@@ -1,7 +1,9 @@
 #include "game/GameModes.h"
 
 #include "core/GameBase.h"
+#include "minipuzzles/MiniPuzzleProgress.h"
 #include "pathpuzzle/PathProgress.h"
+#include "physics/PhysicsProgress.h"
 
 const std::vector<GameMode>& GameModes() {
     static const std::vector<GameMode> modes = {
@@ -9,8 +11,9 @@ const std::vector<GameMode>& GameModes() {
         {"endless", "Endless garden", "infinity", "crop-endless", {}, {}},
         {"pathpuzzle", "Path puzzle", "path", "simple",
          std::vector<std::string>(kPathPuzzleLevels.begin(), kPathPuzzleLevels.end()), &PathProgress::Badge},
-        {"physics", "Physics playground", "ball", "ball", {"ball", "jumper", "boats", "pendulum", "paint"}, {}},
-        {"minipuzzles", "Mini puzzles", "dial", "towers", {"towers", "lock"}, {}},
+        {"physics", "Physics playground", "ball", "ball", {"ball", "jumper", "boats", "pendulum", "paint"},
+         &PhysicsProgress::Badge},
+        {"minipuzzles", "Mini puzzles", "dial", "towers", {"towers", "lock"}, &MiniPuzzleProgress::Badge},
     };
     return modes;
 }

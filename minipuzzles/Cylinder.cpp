@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameSound.h"
 #include "engine/input/Selectable.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
@@ -17,6 +18,7 @@ void Cylinder::onCreate() {
 void Cylinder::OnSelect(const engine::Finger& /*finger*/) {
     if (_busy) return;
     _busy = true;
+    ++Turns;
     ++Selected;
     if (!CylinderSides.empty()) Selected %= static_cast<int>(CylinderSides.size());
     engine::Handle<Cylinder> self(this);
@@ -28,6 +30,7 @@ void Cylinder::OnSelect(const engine::Finger& /*finger*/) {
             Cylinder* dial = self.get();
             if (!dial) return;
             engine::logInfo("Selected: " + std::to_string(dial->Selected));
+            GameSound::Play("DialClick", 0.94f + 0.03f * float(dial->Selected));
             dial->_busy = false;
         });
 }

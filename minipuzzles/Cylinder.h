@@ -19,6 +19,7 @@ public:
     int Selected = 0;  // the face shown, an index into CylinderSides
     int Sides = 0;     // the designer's face count; CylinderSides is what counts
     float Angle = 60.0f;
+    int Turns = 0;  // taps that turned it
     std::vector<engine::Handle<CylinderSide>> CylinderSides;
 
     static constexpr float kTurnSeconds = 0.8f;

@@ -15,9 +15,11 @@ class CylinderCheck;
 class GlobalShaderParams;
 
 // The lock scene's own end around the dial lock: when the lock opens, the
-// night tint lifts, and once the dials have closed up the praise shows with
-// "Play again", which reloads the scene with the dials set off the
-// combination. Also writes the "lock" section of the scripted-play snapshot.
+// night tint lifts, and once the dials have closed up the praise shows, then
+// the end panel with the taps against the par (the fewest taps that open it
+// from the dealt start) and the stars. Its "Play again" deals a new shut
+// lock; Retry plays the same start again. Also writes the "lock" section of
+// the scripted-play snapshot.
 class LockGame : public engine::Component {
 public:
     engine::Handle<CylinderCheck> Check;
@@ -31,18 +33,28 @@ public:
     // Starting faces for nine dials of `faces` faces each, drawn from
     // `random`, the middle group never already on the combination.
     static std::array<int, 9> StartFaces(engine::Random& random, int faces);
+    // The start in play: dealt on first use, kept for Retry, dealt anew by Play again.
+    static const std::array<int, 9>& CurrentStart(engine::Random& random, int faces);
+    static void ForgetStart();
+    // The fewest taps from `start` to the combination: each tap turns a dial one face on.
+    static int Par(const std::array<int, 9>& start, int faces);
 
     bool Shown() const { return _shown; }
+    int Moves() const;
 
 protected:
     void onCreate() override;
+    void onStart() override;
     void onUpdate() override;
 
 private:
     void OnAgain();
+    void ShowEnd();
 
+    int _par = 0;
     bool _opened = false;
     bool _shown = false;
     engine::Subscription _onAgain;
+    engine::Subscription _onEndNext;
     engine::Subscription _snapshot;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameSound.h"
+#include "engine/audio/Synthesizer.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -30,6 +32,7 @@
 #include "ui/UIBillboard.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
+#include "ui/UIEndPanel.h"
 #include "ui/UIPauseMenu.h"
 #include "ui/UIWorldSpaceOverlay.h"
 
@@ -190,7 +193,10 @@ void BuildTowersScene(Scene& scene) {
     UIBuilder ui(scene);
     Object& canvas = ScreenCanvas(scene, "MIX THE COLOURS", "Tap a colour: it flies to the tower of its row");
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
-    goals.Next = &ui.MakeButton("Next", canvas, "Next", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreenButton);
+    goals.Undo = &ui.MakeButton("Undo", canvas, "Undo", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
+    UIEndPanel::Add(scene, {.Goal = "Mix each tower's goal colour in as few taps as you can",
+                            .WonTitle = "ALL MIXED!",
+                            .NextLabel = "Next"});
     UIPauseMenu::Add(scene);
 }
 
@@ -276,7 +282,7 @@ void BuildLockScene(Scene& scene) {
 
     Object& lock = scene.createObject("Lock");
     auto& check = lock.addComponent<CylinderCheck>();
-    const std::array<int, 9> start = LockGame::StartFaces(scene.engine().random(), kFaces);
+    const std::array<int, 9> start = LockGame::CurrentStart(scene.engine().random(), kFaces);
     auto outerPlate = Mat("Plate", {0.93f, 0.9f, 0.84f, 1});
     auto middlePlate = Mat("GoldPlate", {0.98f, 0.85f, 0.45f, 1});
     auto outerCore = Mat("Core", {0.55f, 0.4f, 0.26f, 1});
@@ -305,11 +311,49 @@ void BuildLockScene(Scene& scene) {
     game.Check = &check;
     game.Night = &tint;
     game.Shackle = &shackle;
-    game.Again = &ui.MakeButton("PlayAgain", canvas, "Play again", {360.0f, 1000.0f}, {320.0f, 100.0f}, kGreenButton);
+    (void)canvas;
+    UIEndPanel::Add(scene, {.Goal = "Turn the gold dials to the card's faces in as few taps as you can",
+                            .WonTitle = "UNLOCKED!",
+                            .NextLabel = "Play again"});
     UIPauseMenu::Add(scene);
 }
 
+void RegisterMiniPuzzleSounds() {
+    using Tone = engine::Synthesizer::Tone;
+    auto pluck = [](float start, float note, float volume, float length) {
+        Tone t;
+        t.start = start;
+        t.frequency = engine::Synthesizer::noteHz(note);
+        t.volume = volume;
+        t.overtone = 0.25f;
+        t.attack = 0.003f;
+        t.decay = length * 0.5f;
+        t.duration = length;
+        t.release = 0.04f;
+        return t;
+    };
+    GameSound::Register("TowerTap", {pluck(0.0f, 72, 0.2f, 0.12f)});
+    GameSound::Register("UnitLand", {pluck(0.0f, 79, 0.16f, 0.18f), pluck(0.02f, 67, 0.1f, 0.2f)});
+    GameSound::Register("Undo", {pluck(0.0f, 76, 0.16f, 0.1f), pluck(0.07f, 71, 0.16f, 0.14f)});
+    {
+        // A short wooden click with a dull knock under it.
+        Tone click = pluck(0.0f, 96, 0.18f, 0.04f);
+        click.wave = engine::Synthesizer::Wave::Triangle;
+        Tone knock = pluck(0.0f, 55, 0.2f, 0.08f);
+        knock.lowpass = 1200.0f;
+        GameSound::Register("DialClick", {click, knock});
+    }
+    {
+        // The shackle springs: a falling clack, then a bright open chord.
+        Tone clack = pluck(0.0f, 60, 0.22f, 0.12f);
+        clack.endFrequency = engine::Synthesizer::noteHz(48);
+        GameSound::Register("LockOpen", {clack, pluck(0.12f, 79, 0.16f, 0.5f), pluck(0.18f, 84, 0.16f, 0.6f),
+                                         pluck(0.24f, 88, 0.14f, 0.7f)});
+    }
+}
+
 void RegisterMiniPuzzleScenes(engine::Engine& engine) {
+    RegisterMiniPuzzleSounds();
     engine.registerScene(kTowersScene, BuildTowersScene);
     engine.registerScene(kLockScene, BuildLockScene);
 }

@@ -14,4 +14,6 @@ inline constexpr const char* kLockScene = "lock";
 void RegisterMiniPuzzleAssets(engine::Resources& resources);
 void BuildTowersScene(engine::Scene& scene);
 void BuildLockScene(engine::Scene& scene);
+// The puzzles' sounds (taps, landings, dial clicks, the lock opening).
+void RegisterMiniPuzzleSounds();
 void RegisterMiniPuzzleScenes(engine::Engine& engine);

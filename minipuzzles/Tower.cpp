@@ -1,9 +1,11 @@
 #include "minipuzzles/Tower.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/CResources.h"
+#include "core/GameSound.h"
 #include "engine/input/Selectable.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
@@ -40,6 +42,7 @@ void Tower::OnSelect(const engine::Finger& /*finger*/) {
     if (!target) return;
     engine::Object* unit = CResources::Instantiate("Unit");
     if (!unit) return;
+    GameSound::Play("TowerTap");
     unit->transform().setPosition(transform().position());
     if (Unit* u = unit->getComponent<Unit>()) u->SetColor(Color);
     engine::Handle<engine::Object> flying(unit);
@@ -57,6 +60,26 @@ void Tower::OnSelect(const engine::Finger& /*finger*/) {
 
 void Tower::AddColor(const engine::Color& color) {
     _colors.push_back(color);
+    GameSound::Play("UnitLand", 0.9f + 0.05f * float(std::min<std::size_t>(_colors.size(), 6)));
+    Show();
+}
+
+bool Tower::UndoLast() {
+    if (_colors.empty()) return false;
+    _colors.pop_back();
+    Show();
+    return true;
+}
+
+void Tower::Show() {
+    if (_colors.empty()) {
+        Result = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (engine::Image* result = ResultColor.get()) result->setColor(Result);
+        if (engine::Renderer* r = _renderer.get()) r->material().setColor(Color);
+        if (engine::Image* mask = Mask.get()) mask->setFillAmount(0.0f);
+        if (engine::Text* progress = Progress.get()) progress->setText("0%");
+        return;
+    }
     Result = CombineColors();
     if (engine::Image* result = ResultColor.get()) result->setColor(Result);
     if (engine::Renderer* r = _renderer.get()) r->material().setColor(Result);

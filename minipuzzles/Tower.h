@@ -34,6 +34,8 @@ public:
     static constexpr float kFlightSeconds = 1.0f;
 
     void AddColor(const engine::Color& color);
+    // Takes back the last colour received; false when there is none.
+    bool UndoLast();
     // The component-wise mean of the colours received (at least one).
     engine::Color CombineColors() const;
     // Distance of two colours as a share of black-to-white; alpha plays no part.
@@ -47,6 +49,7 @@ protected:
     void onCreate() override;
 
 private:
+    void Show();
     void OnSelect(const engine::Finger& finger);
 
     engine::Handle<engine::Renderer> _renderer;

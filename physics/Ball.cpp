@@ -1,5 +1,6 @@
 #include "physics/Ball.h"
 
+#include "core/GameSound.h"
 #include "core/GameBase.h"
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/input/Input.h"
@@ -58,7 +59,8 @@ void Ball::Jump() {
 }
 
 void Ball::onFixedUpdate() {
-    if (_busy) return;
+    // A finished level holds the ball where it ended: on the goal it stays on the goal.
+    if (_busy || GameBase::LevelFinished()) return;
     const engine::DirectionInput& stick = engine::Input::direction();
     if (!stick.pressed) return;
     glm::vec3 direction, step;
@@ -85,6 +87,7 @@ void Ball::onFixedUpdate() {
     if (body) body->setIsKinematic(true);
     _busy = true;
     ++_hops;
+    GameSound::Play("Hop", 1.0f + 0.06f * float(_hops % 4));
     MoveBallUp();
     const glm::vec3 start = transform().position();
     Tweens()
@@ -105,6 +108,7 @@ void Ball::MoveBallUp() {
 }
 
 void Ball::FinishMove() {
+    GameSound::Play("Land");
     if (engine::Rigidbody* body = _rigidbody.get()) body->setIsKinematic(false);
     _busy = false;
 }

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/GameSound.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -42,6 +43,9 @@ void Buoyancy::TrackVolume(engine::Collider& other) {
         if (WaterBody* w = other.object().getComponent<WaterBody>()) {
             waterBody = w;
             isWaterBodySet = true;
+            // Only a body dropping into the water splashes; one that floats on stays quiet.
+            const engine::Rigidbody* body = rb.get();
+            if (body && body->velocity().y < -1.0f) GameSound::Play("Splash", 1.0f, std::min(1.0f, -body->velocity().y / 4.0f));
         }
     }
 }

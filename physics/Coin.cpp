@@ -1,5 +1,6 @@
 #include "physics/Coin.h"
 
+#include "core/GameSound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
@@ -18,6 +19,7 @@ void Coin::onTriggerEnter(engine::Collider& other) {
     if (engine::Collider* c = _collider.get()) c->setEnabled(false);
     if (UICanvas* canvas = UICanvas::_instance.get()) canvas->ShowAmazing();
     if (engine::AudioSource* audio = _audioSource.get(); audio && audio->clip()) audio->play();
+    else GameSound::Play("Coin");
     engine::Object* body = Body.get();
     if (!body) {
         OnComplete();

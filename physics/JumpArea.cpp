@@ -1,5 +1,6 @@
 #include "physics/JumpArea.h"
 
+#include "core/GameSound.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Log.h"
@@ -16,4 +17,5 @@ void JumpArea::onTriggerEnter(engine::Collider& other) {
     if (!body) return;
     body->addForce(Power * transform().up(), engine::ForceMode::Force);
     engine::logInfo("Jump");
+    GameSound::Play("Pad");
 }

@@ -1,5 +1,6 @@
 #include "physics/Lift.h"
 
+#include "core/GameSound.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/TweenManager.h"
 
@@ -12,6 +13,7 @@ void Lift::onStart() {
 void Lift::Activate(int num) {
     if (_activated) return;
     _activated = true;
+    GameSound::Play("Lift");
     engine::Engine::current()
         .tweens()
         .moveYTo(transform(), _startPosition.y + Height, Time)

@@ -1,5 +1,6 @@
 #include "physics/LiftButton.h"
 
+#include "core/GameSound.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/TweenManager.h"
@@ -23,6 +24,7 @@ void LiftButton::Activate() {
     if (_activated || !target) return;
     target->Activate(Num);
     _activated = true;
+    GameSound::Play("Switch");
     engine::Object* body = _body.get();
     if (!body) {
         OnComplete();

@@ -1,5 +1,6 @@
 #include "physics/PaintBall.h"
 
+#include "core/GameSound.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "physics/PainterScript.h"
 
@@ -13,6 +14,7 @@ void PaintBall::onCollisionEnter(const engine::Collision& collision) {
         at = contact.point + contact.normal * 0.1f;
     }
     if (PainterScript* painter = PainterScript::Instance.get()) painter->Paint(at);
+    GameSound::Play("PaintHit");
     object().destroy();
 }
 

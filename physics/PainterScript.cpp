@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/MathUtil.h"
@@ -21,10 +22,21 @@ void PainterScript::onCreate() {
 }
 
 int PainterScript::LiveDecals() const {
-    return int(std::count_if(_decals.begin(), _decals.end(), [](const engine::Handle<engine::Object>& d) {
-        const engine::Object* o = d.get();
+    return int(std::count_if(_decals.begin(), _decals.end(), [](const Made& d) {
+        const engine::Object* o = d.decal.get();
         return o && !o->isDestroying();
     }));
+}
+
+std::vector<PainterScript::Splat> PainterScript::LiveSplats() const {
+    std::vector<Splat> out;
+    for (const Made& d : _decals) {
+        const engine::Object* o = d.decal.get();
+        if (!o || o->isDestroying()) continue;
+        // The decal's back (local -z) lies against the surface.
+        out.push_back({o->transform().position(), -o->transform().forward(), d.radius, d.paint});
+    }
+    return out;
 }
 
 void PainterScript::Paint(const glm::vec3& location) {
@@ -35,7 +47,8 @@ void PainterScript::Paint(const glm::vec3& location) {
     mHitPoint = location;
     mRaysDebug.clear();
     mDrawDebug = true;
-    std::erase_if(_decals, [](const engine::Handle<engine::Object>& d) { return !d.get(); });
+    std::erase_if(_decals, [](const Made& d) { return !d.decal.get(); });
+    const int paint = Paints.empty() ? 0 : std::clamp(Current, 0, int(Paints.size()) - 1);
     engine::Engine& e = engine::Engine::current();
     engine::Random& random = e.random();
     const int n = random.range(MinSplashs, MaxSplashs);
@@ -59,7 +72,13 @@ void PainterScript::Paint(const glm::vec3& location) {
             const glm::vec3 s = o.transform().localScale();
             o.transform().setLocalScale({s.x * f, s.y * f, s.z});
         });
+        if (!Paints.empty()) {
+            for (engine::MeshRenderer* r : decal.getComponentsInChildren<engine::MeshRenderer>(true)) {
+                r->setSharedMaterial(Paints[std::size_t(paint)]);
+            }
+        }
         decal.destroy(DecalLife);
-        _decals.emplace_back(&decal);
+        // The template's disc is half a unit across before the splash's scale.
+        _decals.push_back({engine::Handle<engine::Object>(&decal), 0.25f * f, paint});
     }
 }

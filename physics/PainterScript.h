@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -10,6 +11,7 @@
 #include "engine/scene/Handle.h"
 
 namespace engine {
+class Material;
 class ObjectTemplate;
 }
 
@@ -32,14 +34,32 @@ public:
     glm::vec3 mHitPoint{0.0f};
     std::vector<engine::Ray> mRaysDebug;
 
+    // The paints to choose from and the one in use: a splash's decals take
+    // its material (none: the template's own look).
+    std::vector<std::shared_ptr<engine::Material>> Paints;
+    int Current = 0;
+
     void Paint(const glm::vec3& location);
 
     // Decals made and not yet destroyed.
     int LiveDecals() const;
+    // A live decal: where it sits, its radius and the paint it was made with.
+    struct Splat {
+        glm::vec3 position;
+        glm::vec3 normal;
+        float radius;
+        int paint;
+    };
+    std::vector<Splat> LiveSplats() const;
 
 protected:
     void onCreate() override;
 
 private:
-    std::vector<engine::Handle<engine::Object>> _decals;
+    struct Made {
+        engine::Handle<engine::Object> decal;
+        float radius;
+        int paint;
+    };
+    std::vector<Made> _decals;
 };

@@ -1,9 +1,12 @@
 #include "physics/PhysicsScenes.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/GameSound.h"
+#include "engine/audio/Synthesizer.h"
 #include "core/GameBase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -50,9 +53,11 @@
 #include "physics/MoveUpDown.h"
 #include "physics/Movement.h"
 #include "physics/PaintBall.h"
+#include "physics/PaintCoverage.h"
 #include "physics/PaintThrower.h"
 #include "physics/PainterScript.h"
 #include "physics/Pendulum.h"
+#include "physics/PendulumShot.h"
 #include "physics/PhysicsLevel.h"
 #include "physics/PhysicsSnapshot.h"
 #include "physics/PivotDrag.h"
@@ -62,7 +67,9 @@
 #include "physics/Ship.h"
 #include "physics/WaterBody.h"
 #include "ui/SharedEffects.h"
+#include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
+#include "ui/UIEndPanel.h"
 #include "ui/UIPauseMenu.h"
 
 namespace {
@@ -221,18 +228,29 @@ struct CanvasText {
     std::string hint;
     std::string win;
     std::string fail;
+    std::string goal;  // the goal card's line at the start
 };
 
-// The screen canvas. With a level flow it has the menu, game and end panels;
-// without one a title card and the hint only.
-void Canvas(Scene& scene, const CanvasText& text, bool levelFlow, bool stick) {
+// The playground in the order its grid shows: each scene's Next opens the one after it.
+constexpr std::array<const char*, 5> kPlaygroundOrder{kBallScene, kJumperScene, kBoatsScene, kPendulumScene, kPaintScene};
+
+std::string NextScene(const std::string& scene) {
+    for (std::size_t i = 0; i + 1 < kPlaygroundOrder.size(); ++i) {
+        if (scene == kPlaygroundOrder[i]) return kPlaygroundOrder[i + 1];
+    }
+    return {};
+}
+
+// The screen canvas: the title card before play, the timer during play, the
+// shared goal card and end panel, the pause corner.
+Object& Canvas(Scene& scene, const CanvasText& text, bool stick) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
     root.addComponent<engine::Canvas>();
     auto& canvas = root.addComponent<UICanvas>();
 
     engine::CanvasGroup& menu = ui.Panel("Menu", root);
-    // Left of the corner's pause / Home button.
+    // Left of the corner's pause button.
     ui.Box("Card", menu.object(), {320.0f, 120.0f}, {560.0f, 170.0f}, kCard);
     ui.Label("Title", menu.object(), text.title, 52.0f, {320.0f, 90.0f}, {540.0f, 70.0f});
     ui.Label("Hint", menu.object(), text.hint, 25.0f, {320.0f, 160.0f}, {550.0f, 40.0f});
@@ -243,26 +261,22 @@ void Canvas(Scene& scene, const CanvasText& text, bool levelFlow, bool stick) {
         .setShadow(true);
     canvas.Amazing = &amazing;
 
-    if (levelFlow) {
-        engine::CanvasGroup& game = ui.Panel("Game", root);
-        ui.Box("TimerCard", game.object(), {360.0f, 45.0f}, {300.0f, 56.0f}, kCard);
-        canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 45.0f}, {300.0f, 40.0f});
-        canvas.Game = &game;
-
-        engine::CanvasGroup& end = ui.Panel("End", root);
-        ui.Box("Card", end.object(), {360.0f, 560.0f}, {620.0f, 460.0f}, kCard);
-        engine::CanvasGroup& success = ui.Panel("Success", end.object());
-        ui.Label("Title", success.object(), text.win, 52.0f, {360.0f, 430.0f}, {600.0f, 70.0f});
-        engine::CanvasGroup& fail = ui.Panel("Fail", end.object());
-        ui.Label("Title", fail.object(), text.fail, 52.0f, {360.0f, 430.0f}, {600.0f, 70.0f});
-        canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 640.0f}, {320.0f, 100.0f}, kOrangeButton);
-        canvas.End = &end;
-        canvas.Fail = &fail;
-        canvas.Success = &success;
-    }
+    engine::CanvasGroup& game = ui.Panel("Game", root);
+    ui.Box("TimerCard", game.object(), {360.0f, 45.0f}, {300.0f, 56.0f}, kCard);
+    canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 45.0f}, {300.0f, 40.0f});
+    canvas.Game = &game;
     if (stick) Stick(ui, root);
-    // Levels pause (Resume, Restart, Home); the free-play scenes go straight Home.
-    UIPauseMenu::Add(scene, {.Style = levelFlow ? UIPauseMenu::Kind::Pause : UIPauseMenu::Kind::Home});
+
+    const std::string next = NextScene(scene.name());
+    // The level flow's canvas plays the win and the loss.
+    UIEndPanel::Add(scene, {.Goal = text.goal,
+                                        .WonTitle = text.win,
+                                        .LostTitle = text.fail,
+                                        .NextLabel = next.empty() ? "" : "Next",
+                                        .NextScene = next,
+                                        .OutcomeSound = false});
+    UIPauseMenu::Add(scene);
+    return root;
 }
 
 // Every prototype scene: flags back to idle (they outlive scene loads), the
@@ -356,7 +370,11 @@ void BuildBallScene(Scene& scene) {
     auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
     level.Player = &ballObject;
     level.Goal = &goal;
-    Canvas(scene, {"HOPPING BALL", "Push the stick diagonally to hop up the stairs", "TOP REACHED!", "FELL OFF"}, true, true);
+    level.ThreeStars = 6.0f;
+    level.TwoStars = 10.0f;
+    Canvas(scene, {"HOPPING BALL", "Push the stick diagonally to hop up the stairs", "TOP REACHED!", "FELL OFF",
+                   "Hop up the stairs to the gold block"},
+           true);
     Decorations(scene, {0.0f, 0.0f, 0.0f}, {-3.0f, 0.0f, 4.0f});
 }
 
@@ -368,8 +386,7 @@ void MakeCoin(Scene& scene, const std::string& name, glm::vec3 at) {
     Object& coin = scene.createObject(name);
     coin.transform().setPosition(at);
     coin.addComponent<engine::SphereCollider>().setRadius(0.45f);
-    auto& audio = coin.addComponent<engine::AudioSource>();
-    audio.setClip(Tone("CoinSound", 990.0f, 1480.0f, 0.15f));
+    coin.addComponent<engine::AudioSource>();  // no clip of its own: the coin plays the shared "Coin"
     Object& body = Mesh(scene, &coin, "Body", MeshKind::Cylinder, {0, 0, 0}, {0.6f, 0.08f, 0.6f}, Colors().gold).object();
     body.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     auto& spin = coin.addComponent<Rotate>();
@@ -459,12 +476,35 @@ void BuildJumperScene(Scene& scene) {
     Mesh(scene, &finish, "PostRight", MeshKind::Cylinder, {2.0f, 0.0f, 0.0f}, {0.2f, 3.0f, 0.2f}, c.white);
     Mesh(scene, &finish, "Banner", MeshKind::Box, {0.0f, 1.4f, 0.0f}, {4.2f, 0.5f, 0.1f}, c.green);
 
-    scene.createObject("Level").addComponent<PhysicsLevel>();
-    Canvas(scene, {"JUMPER", "Steer with the stick to the finish", "FINISHED!", "FELL OFF"}, true, true);
+    auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
+    level.ThreeStars = 9.0f;
+    level.TwoStars = 15.0f;
+    Canvas(scene, {"JUMPER", "Steer with the stick to the finish", "FINISHED!", "FELL OFF",
+                   "Run to the green finish and take every coin"},
+           true);
     Decorations(scene, {0.0f, 0.0f, 6.0f}, {-3.0f, 0.0f, 10.0f});
 }
 
 // ------------------------------------------------------------ boats
+
+namespace {
+
+// The lake's rim: thick walls round the water, open only where the river comes
+// in, tall enough that no boat rides over them and thick enough that none
+// passes through in one physics step.
+void PoolWalls(Scene& scene) {
+    const MaterialPtr& wood = Colors().wood;
+    constexpr float kTop = 0.9f, kBottom = -4.5f, kThick = 1.0f;
+    const float y = (kTop + kBottom) * 0.5f, h = kTop - kBottom;
+    Block(scene, "WallWest", {10.0f + kThick * 0.5f, y, 1.0f}, {kThick, h, 17.0f}, wood);
+    Block(scene, "WallEast", {-10.0f - kThick * 0.5f, y, 1.0f}, {kThick, h, 17.0f}, wood);
+    Block(scene, "WallSouth", {0.0f, y, -7.0f - kThick * 0.5f}, {21.0f + 2.0f * kThick, h, kThick}, wood);
+    // The north side, either side of the river's mouth (x -0.5 .. 4.5).
+    Block(scene, "WallNorthLeft", {-5.25f, y, 9.0f + kThick * 0.5f}, {9.5f + kThick, h, kThick}, wood);
+    Block(scene, "WallNorthRight", {7.75f, y, 9.0f + kThick * 0.5f}, {5.5f + kThick, h, kThick}, wood);
+}
+
+}  // namespace
 
 void BuildBoatsScene(Scene& scene) {
     Common(scene);
@@ -554,9 +594,28 @@ void BuildBoatsScene(Scene& scene) {
     Object& buoy = Mesh(scene, nullptr, "Buoy", MeshKind::Sphere, {5.0f, 0.1f, -4.0f}, glm::vec3(0.5f), c.gold).object();
     buoy.addComponent<MoveUpDown>().Height = 0.1f;
 
+    PoolWalls(scene);
+    // The goal: the dock across the lake, a trigger box over the water beside the pier.
+    Object& dock = scene.createObject("Dock");
+    dock.transform().setPosition({-7.5f, 0.0f, -4.5f});
+    auto& dockBox = dock.addComponent<engine::BoxCollider>();
+    dockBox.setSize({3.0f, 2.0f, 3.0f});
+    dockBox.setIsTrigger(true);
+    Mesh(scene, &dock, "Pier", MeshKind::Box, {-1.9f, 0.25f, 0.0f}, {0.8f, 0.3f, 3.4f}, c.wood);
+    Mesh(scene, &dock, "Flag", MeshKind::Box, {-1.9f, 1.2f, 1.4f}, {0.08f, 1.6f, 0.08f}, c.white);
+    Mesh(scene, &dock, "Banner", MeshKind::Box, {-1.6f, 1.8f, 1.4f}, {0.6f, 0.4f, 0.05f}, c.green);
+    Mesh(scene, &dock, "Mark", MeshKind::Cylinder, {0.0f, 0.02f, 0.0f}, {2.6f, 0.04f, 2.6f}, c.gold);
+
     engine::CameraTargetGroup& group = Camera(scene, {0.0f, 12.0f, -10.0f});
     group.addMember(lake, 1.0f, 10.0f);
-    Canvas(scene, {"BOATS", "The river carries the boat; steer with the stick", "", ""}, false, true);
+    auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
+    level.Player = &boat;
+    level.Goal = &dock;
+    level.ThreeStars = 20.0f;
+    level.TwoStars = 35.0f;
+    Canvas(scene, {"BOATS", "The river carries the boat; steer with the stick", "DOCKED!", "LOST AT SEA",
+                   "Steer the boat to the gold dock across the lake"},
+           true);
     Decorations(scene, {0.0f, 0.0f, 8.0f}, {-2.0f, -0.5f, 12.0f});
 }
 
@@ -565,29 +624,37 @@ void BuildBoatsScene(Scene& scene) {
 void BuildPendulumScene(Scene& scene) {
     Common(scene);
     const Palette& c = Colors();
-    Block(scene, "Ground", {0.0f, -0.5f, 0.0f}, {12.0f, 1.0f, 6.0f}, c.grass);
+    Block(scene, "Ground", {1.0f, -0.5f, 0.5f}, {16.0f, 1.0f, 7.0f}, c.grass);
+    // The swing's frame in front; the two others hang from a frame of their
+    // own behind it, so no rope or bob ever meets another.
     Mesh(scene, nullptr, "Beam", MeshKind::Box, {0.0f, 4.6f, 0.0f}, {7.0f, 0.25f, 0.4f}, c.wood);
     Mesh(scene, nullptr, "PostLeft", MeshKind::Box, {-3.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
     Mesh(scene, nullptr, "PostRight", MeshKind::Box, {3.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
+    constexpr float kBack = 1.4f;
+    Mesh(scene, nullptr, "BackBeam", MeshKind::Box, {0.0f, 4.6f, kBack}, {7.0f, 0.25f, 0.4f}, c.stoneDark);
+    Mesh(scene, nullptr, "BackPostLeft", MeshKind::Box, {-3.4f, 2.3f, kBack}, {0.25f, 4.6f, 0.25f}, c.stoneDark);
+    Mesh(scene, nullptr, "BackPostRight", MeshKind::Box, {3.4f, 2.3f, kBack}, {0.25f, 4.6f, 0.25f}, c.stoneDark);
     struct Setup {
         const char* name;
         float x;
+        float z;
         glm::vec3 bobOffset;
         MaterialPtr material;
         bool draggable;
     };
     const Setup setups[] = {
-        {"PendulumLeft", -2.2f, {0.9f, -2.3f, 0.0f}, c.blue, false},
-        {"PendulumMiddle", 0.0f, {-1.6f, -2.0f, 0.0f}, c.red, true},
-        {"PendulumRight", 2.2f, {0.0f, -1.6f, 0.0f}, c.gold, false},
+        {"PendulumLeft", -2.2f, kBack, {0.9f, -2.3f, 0.0f}, c.blue, false},
+        {"PendulumMiddle", 0.0f, 0.0f, {-1.6f, -2.0f, 0.0f}, c.red, true},
+        {"PendulumRight", 2.2f, kBack, {0.0f, -1.6f, 0.0f}, c.gold, false},
     };
+    Pendulum* swing = nullptr;
     for (const Setup& s : setups) {
         Object& root = scene.createObject(s.name);
-        Object& pivot = Mesh(scene, nullptr, std::string(s.name) + "Pivot", MeshKind::Sphere, {s.x, 4.45f, 0.0f},
+        Object& pivot = Mesh(scene, nullptr, std::string(s.name) + "Pivot", MeshKind::Sphere, {s.x, 4.45f, s.z},
                              glm::vec3(s.draggable ? 0.35f : 0.2f), s.draggable ? c.pink : c.dark)
                             .object();
         Object& bob = Mesh(scene, nullptr, std::string(s.name) + "Bob", MeshKind::Sphere,
-                           glm::vec3(s.x, 4.45f, 0.0f) + s.bobOffset, glm::vec3(0.5f), s.material)
+                           glm::vec3(s.x, 4.45f, s.z) + s.bobOffset, glm::vec3(0.5f), s.material)
                           .object();
         auto& rope = root.addComponent<engine::LineRenderer>();
         rope.setWidth(0.05f);
@@ -596,14 +663,46 @@ void BuildPendulumScene(Scene& scene) {
         pendulum.Pivot = &pivot;
         pendulum.Bob = &bob;
         pendulum.Line = &rope;
-        if (s.draggable) pivot.addComponent<PivotDrag>();
+        if (s.draggable) {
+            // The pivot slides along the beam it hangs from.
+            auto& drag = pivot.addComponent<PivotDrag>();
+            drag.OnRail = true;
+            drag.RailMinX = -3.0f;
+            drag.RailMaxX = 3.0f;
+            swing = &pendulum;
+        }
     }
+    // The basket on the ground right of the frame: a trigger box inside its walls.
+    Object& basket = scene.createObject("Basket");
+    basket.transform().setPosition({6.0f, 0.45f, 0.0f});
+    basket.addComponent<engine::BoxCollider>().setSize({1.6f, 0.9f, 1.6f});
+    Mesh(scene, &basket, "Bottom", MeshKind::Box, {0.0f, -0.4f, 0.0f}, {1.8f, 0.1f, 1.8f}, c.wood);
+    for (int side = -1; side <= 1; side += 2) {
+        Mesh(scene, &basket, side < 0 ? "SideLeft" : "SideRight", MeshKind::Box, {0.9f * float(side), 0.0f, 0.0f},
+             {0.1f, 0.9f, 1.8f}, c.wood);
+        Mesh(scene, &basket, side < 0 ? "SideFront" : "SideBack", MeshKind::Box, {0.0f, 0.0f, 0.9f * float(side)},
+             {1.8f, 0.9f, 0.1f}, c.wood);
+    }
+
     Object& focus = scene.createObject("Focus");
-    focus.transform().setPosition({0.0f, 2.4f, 0.0f});
+    focus.transform().setPosition({1.5f, 2.4f, 0.0f});
     engine::CameraTargetGroup& group = Camera(scene, {0.0f, 1.5f, -10.0f});
-    group.addMember(focus, 1.0f, 4.2f);
-    Canvas(scene, {"PENDULUMS", "Drag the pink pivot to swing the red one", "", ""}, false, false);
-    Decorations(scene, {0.0f, 0.0f, 4.0f}, {5.2f, 0.0f, 1.5f});
+    group.addMember(focus, 1.0f, 5.2f);
+    auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
+    level.StartOnTouch = true;
+    level.Measure = SceneRecord::Measure::Moves;
+    level.ThreeStars = 1.0f;
+    level.TwoStars = 3.0f;
+    Object& canvas = Canvas(scene, {"PENDULUMS", "Drag the pink pivot to swing the red one", "IN THE BASKET!", "",
+                                    "Swing the red ball, then Release it into the basket"},
+                            false);
+    UIBuilder ui{scene};
+    auto& shot = scene.createObject("Shot").addComponent<PendulumShot>();
+    shot.Swing = swing;
+    shot.Basket = &basket;
+    shot.Level = &level;
+    shot.Release = &ui.MakeButton("Release", canvas, "Release", {360.0f, 1160.0f}, {320.0f, 110.0f}, kOrangeButton);
+    Decorations(scene, {0.0f, 0.0f, 4.0f}, {-5.2f, 0.0f, 1.5f});
 }
 
 // ------------------------------------------------------------ paint
@@ -665,15 +764,99 @@ void BuildPaintScene(Scene& scene) {
     throws.Trajectory = &trajectory;
     throws.BallPrefab = resources.load<engine::ObjectTemplate>("Paint/Ball");
 
+    // Three paints to choose from; the square on the floor wants the blue.
+    painter.Paints = {c.pink, c.blue, c.gold};
+    Mesh(scene, nullptr, "Target", MeshKind::Box, {0.0f, 0.004f, 3.0f}, {3.0f, 0.004f, 3.0f}, Mat("TargetBlue", {0.6f, 0.75f, 0.95f, 1}))
+        .object()
+        .setLayer(engine::Layers::IgnoreRaycast);
+    for (int side = -1; side <= 1; side += 2) {
+        Mesh(scene, nullptr, "TargetEdgeX" + std::to_string(side), MeshKind::Box, {1.55f * float(side), 0.01f, 3.0f},
+             {0.1f, 0.01f, 3.2f}, c.blue)
+            .object()
+            .setLayer(engine::Layers::IgnoreRaycast);
+        Mesh(scene, nullptr, "TargetEdgeZ" + std::to_string(side), MeshKind::Box, {0.0f, 0.01f, 3.0f + 1.55f * float(side)},
+             {3.2f, 0.01f, 0.1f}, c.blue)
+            .object()
+            .setLayer(engine::Layers::IgnoreRaycast);
+    }
+
     Object& focus = scene.createObject("Focus");
     focus.transform().setPosition({0.0f, 0.5f, 3.0f});
     engine::CameraTargetGroup& group = Camera(scene, {0.0f, 7.0f, -9.0f});
     group.addMember(focus, 1.0f, 5.5f);
-    Canvas(scene, {"PAINT", "Drag to aim, let go to throw", "", ""}, false, false);
+    auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
+    level.StartOnTouch = true;
+    level.Measure = SceneRecord::Measure::Moves;
+    level.ThreeStars = 4.0f;
+    level.TwoStars = 7.0f;
+    Object& canvas = Canvas(scene, {"PAINT", "Drag to aim, let go to throw", "PAINTED!", "",
+                                    "Pick blue, then throw until the blue square is covered"},
+                            false);
+    UIBuilder ui{scene};
+    auto& coverage = scene.createObject("Coverage").addComponent<PaintCoverage>();
+    coverage.Min = {-1.5f, 1.5f};
+    coverage.Max = {1.5f, 4.5f};
+    coverage.Paint = 1;
+    coverage.Thrower = &throws;
+    coverage.Level = &level;
+    ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard).setSprite("round");
+    coverage.Label = &ui.Label("Cover", canvas, "", 28.0f, {360.0f, 1060.0f}, {590.0f, 44.0f}, kInk);
+    const struct {
+        const char* name;
+        Color color;
+    } paints[] = {{"PaintPink", c.pink->color()}, {"PaintBlue", c.blue->color()}, {"PaintGold", c.gold->color()}};
+    for (int i = 0; i < 3; ++i) {
+        engine::Button& b = ui.MakeButton(paints[i].name, canvas, "", {200.0f + 160.0f * float(i), 1170.0f}, {120.0f, 120.0f},
+                                          paints[i].color);
+        b.getComponent<engine::Image>()->setSprite("circle");
+        coverage.PaintButtons.emplace_back(&b);
+    }
     Decorations(scene, {0.0f, 0.0f, 6.0f}, {-4.5f, 0.0f, 7.5f});
 }
 
+void RegisterPhysicsSounds() {
+    using engine::Synthesizer;
+    auto tone = [](float start, float note, float volume, float length, float endNote = 0.0f) {
+        Synthesizer::Tone t;
+        t.start = start;
+        t.frequency = Synthesizer::noteHz(note);
+        t.endFrequency = endNote > 0.0f ? Synthesizer::noteHz(endNote) : 0.0f;
+        t.volume = volume;
+        t.overtone = 0.2f;
+        t.attack = 0.004f;
+        t.decay = length * 0.5f;
+        t.duration = length;
+        t.release = 0.04f;
+        return t;
+    };
+    auto noise = [](float start, float volume, float length, float lowpass) {
+        Synthesizer::Tone t;
+        t.wave = Synthesizer::Wave::Noise;
+        t.start = start;
+        t.volume = volume;
+        t.attack = 0.005f;
+        t.decay = length * 0.4f;
+        t.duration = length;
+        t.release = 0.05f;
+        t.lowpass = lowpass;
+        return t;
+    };
+    GameSound::Register("Hop", {tone(0.0f, 64, 0.2f, 0.16f, 71)});
+    GameSound::Register("Land", {tone(0.0f, 48, 0.24f, 0.12f, 43), noise(0.0f, 0.08f, 0.08f, 900.0f)});
+    GameSound::Register("Coin", {tone(0.0f, 88, 0.16f, 0.1f), tone(0.07f, 95, 0.16f, 0.25f)});
+    GameSound::Register("Pad", {tone(0.0f, 55, 0.22f, 0.3f, 79)});
+    GameSound::Register("Switch", {tone(0.0f, 84, 0.16f, 0.05f), tone(0.06f, 79, 0.16f, 0.08f)});
+    GameSound::Register("Lift", {tone(0.0f, 43, 0.2f, 0.6f, 50)});
+    GameSound::Register("Splash", {noise(0.0f, 0.22f, 0.45f, 2500.0f), tone(0.0f, 67, 0.08f, 0.2f, 55)});
+    GameSound::Register("RopeRelease", {noise(0.0f, 0.16f, 0.06f, 6000.0f), tone(0.0f, 76, 0.16f, 0.2f, 88)});
+    GameSound::Register("BasketIn", {noise(0.0f, 0.16f, 0.12f, 1500.0f), tone(0.05f, 79, 0.16f, 0.3f), tone(0.15f, 84, 0.16f, 0.4f)});
+    GameSound::Register("Thud", {tone(0.0f, 40, 0.26f, 0.2f, 33), noise(0.0f, 0.1f, 0.12f, 600.0f)});
+    GameSound::Register("Throw", {noise(0.0f, 0.12f, 0.18f, 3000.0f), tone(0.0f, 60, 0.1f, 0.18f, 72)});
+    GameSound::Register("PaintHit", {noise(0.0f, 0.22f, 0.2f, 1800.0f), tone(0.0f, 52, 0.12f, 0.12f, 45)});
+}
+
 void RegisterPhysicsScenes(engine::Engine& engine) {
+    RegisterPhysicsSounds();
     engine.registerScene(kBallScene, BuildBallScene);
     engine.registerScene(kJumperScene, BuildJumperScene);
     engine.registerScene(kBoatsScene, BuildBoatsScene);

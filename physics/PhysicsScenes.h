@@ -19,4 +19,6 @@ void BuildJumperScene(engine::Scene& scene);
 void BuildBoatsScene(engine::Scene& scene);
 void BuildPendulumScene(engine::Scene& scene);
 void BuildPaintScene(engine::Scene& scene);
+// The playground's sounds (hops, landings, coins, pads, switches, lifts, splashes, the rope, paint).
+void RegisterPhysicsSounds();
 void RegisterPhysicsScenes(engine::Engine& engine);

@@ -1,5 +1,6 @@
 #include "physics/PivotDrag.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -44,5 +45,7 @@ void PivotDrag::Follow(const engine::Finger& finger) {
     if (std::fabs(ray.direction.z) < 1e-6f) return;
     const float t = (z - ray.origin.z) / ray.direction.z;
     if (!(t > 0.0f) || !std::isfinite(t)) return;
-    transform().setPosition(ray.pointAt(t));
+    glm::vec3 p = ray.pointAt(t);
+    if (OnRail) p = {std::clamp(p.x, RailMinX, RailMaxX), transform().position().y, z};
+    transform().setPosition(p);
 }

@@ -9,10 +9,14 @@ struct Finger;
 
 // Lets a finger drag this object (a pendulum's pivot) in the vertical plane
 // it stands in: a finger that goes down within `GrabPixels` of it on screen
-// takes it.
+// takes it. With `OnRail` it slides along its beam only: its height stays
+// and its x keeps within RailMinX..RailMaxX.
 class PivotDrag : public engine::Component {
 public:
     float GrabPixels = 140.0f;
+    bool OnRail = false;
+    float RailMinX = -1.0f;
+    float RailMaxX = 1.0f;
 
     bool Dragging() const { return _finger >= 0; }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UIBuilder.h"
+#include "ui/UIEndPanel.h"
 #include "ui/UIMenuControls.h"
 
 namespace {
@@ -128,6 +129,8 @@ void UIPauseMenu::onDestroy() {
 }
 
 bool UIPauseMenu::CornerWanted() const {
+    // An ended scene offers its own way on (the end panel's Retry and Home).
+    if (UIEndPanel::Showing()) return false;
     if (Settings.Style == Kind::Home || !Settings.OnlyDuringLevel) return true;
     return GameBase::LevelStarted() && !GameBase::LevelFinished();
 }

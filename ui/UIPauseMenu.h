@@ -29,6 +29,8 @@ class Scene;
 //   scene) and the switches "PauseSound" and "PauseVibrate". Back toggles the
 //   panel. With OnlyDuringLevel the corner button shows only while a level is
 //   played (between GameBase's start and end); outside it Back goes Home.
+//   While the scene's end panel (UIEndPanel) shows, the corner hides and
+//   Back goes Home.
 // Kind::Home: the corner button "Home" and Back load the modes scene at once.
 //
 // A Kind::Pause menu also carries the settings panel ("SettingsSound",

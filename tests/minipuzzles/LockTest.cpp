@@ -164,7 +164,7 @@ TEST_F(LockTest, ScriptedPlayOpensTheLockAndPlaysAgain) {
     EXPECT_TRUE(s["lock"]["merged"].get<bool>());
     for (Cylinder* d : sceneDials()) EXPECT_EQ(frontFace(*d), d->Selected) << d->object().name();
     EXPECT_EQ(engine::GlobalShaderValues::getColor("_GlobalTint"), engine::Color(0.0f));  // daylight
-    EXPECT_FALSE(command("press PlayAgain")["ok"].get<bool>());  // not until the dials have closed up
+    EXPECT_FALSE(command("press Next")["ok"].get<bool>());  // not until the dials have closed up
 
     command("step 1.9");
     s = state();
@@ -175,7 +175,17 @@ TEST_F(LockTest, ScriptedPlayOpensTheLockAndPlaysAgain) {
     EXPECT_EQ(dials[8]["position"], nlohmann::json::array({2.5, 0.0, 0.0}));
     EXPECT_TRUE(std::find(s["canvas"]["shown"].begin(), s["canvas"]["shown"].end(), "Amazing") != s["canvas"]["shown"].end());
 
-    ASSERT_TRUE(command("press PlayAgain")["ok"].get<bool>());
+    EXPECT_EQ(s["end"]["ended"], false);  // the praise first, then the end panel
+    command("step 1.5");
+    s = state();
+    EXPECT_EQ(s["end"]["ended"], true);
+    EXPECT_EQ(s["end"]["won"], true);
+    EXPECT_EQ(s["end"]["moves"], s["lock"]["moves"]);
+    EXPECT_EQ(s["end"]["par"], s["lock"]["par"]);
+    EXPECT_EQ(s["end"]["moves"], s["end"]["par"]);  // every tap went the shortest way
+    EXPECT_EQ(s["end"]["stars"], 3);
+
+    ASSERT_TRUE(command("press Next")["ok"].get<bool>());
     command("step 0.1");
     s = state();
     EXPECT_FALSE(s["lock"]["merged"].get<bool>());

@@ -183,6 +183,17 @@ TEST_F(TowerTest, ScriptedPlayMixesEveryGoalThenNextDealsNewOnes) {
     }
     EXPECT_TRUE(s["towers"]["solved"].get<bool>());
     EXPECT_TRUE(std::find(s["canvas"]["shown"].begin(), s["canvas"]["shown"].end(), "Amazing") != s["canvas"]["shown"].end());
+    EXPECT_EQ(s["end"]["ended"], false);  // the praise first, then the end panel
+    command("step 1.6");
+    s = state();
+    std::size_t units = 0;
+    for (const auto& goal : goals) units += goal.recipe.size();
+    EXPECT_EQ(s["end"]["ended"], true);
+    EXPECT_EQ(s["end"]["won"], true);
+    EXPECT_EQ(s["end"]["moves"], units);
+    EXPECT_EQ(s["end"]["moves"], s["towers"]["moves"]);
+    EXPECT_LE(s["end"]["par"].get<int>(), int(units));  // a recipe is one way, the par the fewest
+    EXPECT_EQ(s["end"]["stars"], TowerGoals::StarsFor(int(units), s["end"]["par"].get<int>()));
 
     ASSERT_TRUE(command("press Next")["ok"].get<bool>());
     command("step 0.1");

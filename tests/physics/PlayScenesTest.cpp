@@ -42,10 +42,19 @@ TEST_F(PhysicsPlay, BallClimbsTheStairsWithDiagonalsToTheGoal) {
     run("step 1");
     const json s = state();
     EXPECT_EQ(s["flags"], json({{"started", true}, {"finished", true}, {"success", true}}));
-    EXPECT_EQ(s["canvas"]["active"], "End");
     EXPECT_EQ(s["physics"]["player"]["position"], json::array({2.0, 4.4, 2.0}));
     // Golden: four hops of 1.25 s, the goal reached as the last move ends.
     EXPECT_EQ(lastScore(), 5);
+    EXPECT_EQ(s["end"]["ended"], true);
+    EXPECT_EQ(s["end"]["won"], true);
+    EXPECT_EQ(s["end"]["stars"], 3);
+    EXPECT_EQ(s["end"]["time"], 4.6);
+    EXPECT_EQ(s["end"]["best"], "4.6 s");
+    // The goal holds the ball: it stays on the gold block long after the end, the stick held on.
+    run("stick -1 1");
+    run("step 10");
+    run("stick release");
+    EXPECT_EQ(physics()["player"]["position"], json::array({2.0, 4.4, 2.0}));
 }
 
 TEST_F(PhysicsPlay, JumperRunsToTheFinishAndScoresItsSecondsRoundedUp) {
@@ -65,7 +74,8 @@ TEST_F(PhysicsPlay, JumperRunsToTheFinishAndScoresItsSecondsRoundedUp) {
     EXPECT_EQ(s["physics"]["coins"], 0);  // all three on the way
     EXPECT_EQ(lastScore(), 7);  // golden under seed 3
     run("stick release");
-    run("step 1");  // the end panel fades in
+    run("step 2");  // the end panel fades in
+    EXPECT_EQ(state()["end"]["score"], 3);
     EXPECT_TRUE(run("press Retry")["ok"]);
     run("step 0.1");
     EXPECT_EQ(state()["flags"]["finished"], false);
@@ -77,8 +87,9 @@ TEST_F(PhysicsPlay, JumperRunningOffTheSideFailsOnce) {
     run("step 5");
     const json s = state();
     EXPECT_EQ(s["flags"], json({{"started", true}, {"finished", true}, {"success", false}}));
-    EXPECT_EQ(s["canvas"]["active"], "End");
     run("step 3");
+    EXPECT_EQ(state()["end"]["ended"], true);
+    EXPECT_EQ(state()["end"]["won"], false);
     int fails = 0;
     for (const json& e : progression()) fails += e.value("status", "") == "fail";
     EXPECT_EQ(fails, 1);
@@ -154,8 +165,9 @@ TEST_F(PhysicsPlay, PauseStopsTheBallAndEveryPlaygroundSceneLeadsHome) {
     EXPECT_TRUE(run("press Home")["ok"]);
     run("step 0.2");
     EXPECT_EQ(state()["scene"], "modes");
-    for (const char* scene : {"boats", "pendulum", "paint"}) {
+    for (const char* scene : {"jumper", "boats", "pendulum", "paint"}) {
         open(scene);
+        EXPECT_TRUE(run("press Pause")["ok"]) << scene;
         EXPECT_TRUE(run("press Home")["ok"]) << scene;
         run("step 0.2");
         EXPECT_EQ(state()["scene"], "modes") << scene;

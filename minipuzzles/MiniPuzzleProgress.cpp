@@ -1,0 +1,5 @@
+#include "minipuzzles/MiniPuzzleProgress.h"
+
+#include "ui/SceneRecord.h"
+
+std::string MiniPuzzleProgress::Badge(const std::string& scene) { return SceneRecord::OverParBadge(scene); }
