@@ -597,9 +597,9 @@ void BuildBoatsScene(Scene& scene) {
     PoolWalls(scene);
     // The goal: the dock across the lake, a trigger box over the water beside the pier.
     Object& dock = scene.createObject("Dock");
-    dock.transform().setPosition({-7.5f, 0.0f, -4.5f});
+    dock.transform().setPosition({-7.6f, 0.0f, -5.2f});
     auto& dockBox = dock.addComponent<engine::BoxCollider>();
-    dockBox.setSize({3.0f, 2.0f, 3.0f});
+    dockBox.setSize({3.4f, 2.0f, 3.6f});
     dockBox.setIsTrigger(true);
     Mesh(scene, &dock, "Pier", MeshKind::Box, {-1.9f, 0.25f, 0.0f}, {0.8f, 0.3f, 3.4f}, c.wood);
     Mesh(scene, &dock, "Flag", MeshKind::Box, {-1.9f, 1.2f, 1.4f}, {0.08f, 1.6f, 0.08f}, c.white);
@@ -624,12 +624,13 @@ void BuildBoatsScene(Scene& scene) {
 void BuildPendulumScene(Scene& scene) {
     Common(scene);
     const Palette& c = Colors();
-    Block(scene, "Ground", {1.0f, -0.5f, 0.5f}, {16.0f, 1.0f, 7.0f}, c.grass);
+    Block(scene, "Ground", {0.0f, -0.5f, 0.5f}, {14.0f, 1.0f, 7.0f}, c.grass);
     // The swing's frame in front; the two others hang from a frame of their
     // own behind it, so no rope or bob ever meets another.
-    Mesh(scene, nullptr, "Beam", MeshKind::Box, {0.0f, 4.6f, 0.0f}, {7.0f, 0.25f, 0.4f}, c.wood);
-    Mesh(scene, nullptr, "PostLeft", MeshKind::Box, {-3.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
-    Mesh(scene, nullptr, "PostRight", MeshKind::Box, {3.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
+    // Wide enough that the swing, its pivot anywhere along the beam, clears the posts.
+    Mesh(scene, nullptr, "Beam", MeshKind::Box, {0.0f, 4.6f, 0.0f}, {11.0f, 0.25f, 0.4f}, c.wood);
+    Mesh(scene, nullptr, "PostLeft", MeshKind::Box, {-5.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
+    Mesh(scene, nullptr, "PostRight", MeshKind::Box, {5.4f, 2.3f, 0.0f}, {0.25f, 4.6f, 0.25f}, c.wood);
     constexpr float kBack = 1.4f;
     Mesh(scene, nullptr, "BackBeam", MeshKind::Box, {0.0f, 4.6f, kBack}, {7.0f, 0.25f, 0.4f}, c.stoneDark);
     Mesh(scene, nullptr, "BackPostLeft", MeshKind::Box, {-3.4f, 2.3f, kBack}, {0.25f, 4.6f, 0.25f}, c.stoneDark);
@@ -667,14 +668,14 @@ void BuildPendulumScene(Scene& scene) {
             // The pivot slides along the beam it hangs from.
             auto& drag = pivot.addComponent<PivotDrag>();
             drag.OnRail = true;
-            drag.RailMinX = -3.0f;
-            drag.RailMaxX = 3.0f;
+            drag.RailMinX = -2.4f;
+            drag.RailMaxX = 2.4f;
             swing = &pendulum;
         }
     }
-    // The basket on the ground right of the frame: a trigger box inside its walls.
+    // The basket on the ground under the beam's right end: a box that catches the bob inside its walls.
     Object& basket = scene.createObject("Basket");
-    basket.transform().setPosition({6.0f, 0.45f, 0.0f});
+    basket.transform().setPosition({3.4f, 0.45f, 0.0f});
     basket.addComponent<engine::BoxCollider>().setSize({1.6f, 0.9f, 1.6f});
     Mesh(scene, &basket, "Bottom", MeshKind::Box, {0.0f, -0.4f, 0.0f}, {1.8f, 0.1f, 1.8f}, c.wood);
     for (int side = -1; side <= 1; side += 2) {
@@ -685,9 +686,9 @@ void BuildPendulumScene(Scene& scene) {
     }
 
     Object& focus = scene.createObject("Focus");
-    focus.transform().setPosition({1.5f, 2.4f, 0.0f});
+    focus.transform().setPosition({0.0f, 2.4f, 0.0f});
     engine::CameraTargetGroup& group = Camera(scene, {0.0f, 1.5f, -10.0f});
-    group.addMember(focus, 1.0f, 5.2f);
+    group.addMember(focus, 1.0f, 5.8f);
     auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
     level.StartOnTouch = true;
     level.Measure = SceneRecord::Measure::Moves;
@@ -787,8 +788,8 @@ void BuildPaintScene(Scene& scene) {
     auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
     level.StartOnTouch = true;
     level.Measure = SceneRecord::Measure::Moves;
-    level.ThreeStars = 4.0f;
-    level.TwoStars = 7.0f;
+    level.ThreeStars = 6.0f;
+    level.TwoStars = 9.0f;
     Object& canvas = Canvas(scene, {"PAINT", "Drag to aim, let go to throw", "PAINTED!", "",
                                     "Pick blue, then throw until the blue square is covered"},
                             false);
@@ -797,6 +798,7 @@ void BuildPaintScene(Scene& scene) {
     coverage.Min = {-1.5f, 1.5f};
     coverage.Max = {1.5f, 4.5f};
     coverage.Paint = 1;
+    coverage.Share = 0.4f;
     coverage.Thrower = &throws;
     coverage.Level = &level;
     ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard).setSprite("round");

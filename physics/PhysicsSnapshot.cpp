@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameSnapshot.h"
+#include "engine/camera/Camera.h"
+#include "engine/ui/Screen.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -14,6 +16,7 @@
 #include "physics/Buoyancy2.h"
 #include "physics/Coin.h"
 #include "physics/Jumper.h"
+#include "physics/PaintCoverage.h"
 #include "physics/PainterScript.h"
 #include "physics/Pendulum.h"
 
@@ -25,6 +28,14 @@ namespace {
 json Vec(const glm::vec3& v) {
     auto r = [](float x) { return std::isfinite(x) ? std::round(double(x) * 1000.0) / 1000.0 : 0.0; };
     return json::array({r(v.x), r(v.y), r(v.z)});
+}
+
+// A world point in pixels of the reference screen, where a finger would touch it.
+json Screen(const glm::vec3& world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return nullptr;
+    const glm::vec3 p = camera->worldToScreen(world, engine::kReferenceScreen);
+    return json::array({std::round(double(p.x) * 10.0) / 10.0, std::round(double(p.y) * 10.0) / 10.0});
 }
 
 }  // namespace
@@ -72,12 +83,19 @@ void PhysicsSnapshot::Write(json& s) const {
         pendulums.push_back({{"name", p->object().name()},
                              {"pivot", Vec(pivot ? pivot->transform().position() : glm::vec3(0.0f))},
                              {"bob", Vec(bob ? bob->transform().position() : glm::vec3(0.0f))},
-                             {"ropeLength", std::round(double(p->ropeLength) * 1000.0) / 1000.0}});
+                             {"ropeLength", std::round(double(p->ropeLength) * 1000.0) / 1000.0},
+                             {"active", p->object().activeInHierarchy()},
+                             {"pivotScreen", Screen(pivot ? pivot->transform().position() : glm::vec3(0.0f))}});
     }
     out["pendulums"] = pendulums;
 
     const PainterScript* painter = PainterScript::Instance.get();
     out["decals"] = painter ? painter->LiveDecals() : 0;
+    if (const PaintCoverage* coverage = scene.findComponent<PaintCoverage>()) {
+        out["paint"] = {{"current", painter ? painter->Current : 0},
+                        {"covered", std::round(double(coverage->Covered()) * 1000.0) / 1000.0},
+                        {"share", coverage->Share}};
+    }
     out["gravity"] = Vec(scene.engine().physics().gravity());
     s["physics"] = out;
 }

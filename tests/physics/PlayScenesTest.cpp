@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "frontends/PlayFixture.h"
 #include "physics/PainterScript.h"
+#include "ui/SceneRecord.h"
 
 namespace {
 
@@ -188,6 +189,135 @@ TEST_F(PhysicsPlay, StickCommandChecksItsArgumentsAndTheSectionReportsGravity) {
     EXPECT_EQ(p["gravity"], json::array({0.0, -9.81, 0.0}));
     EXPECT_TRUE(p.contains("player"));
     EXPECT_EQ(p["pendulums"], json::array());
+}
+
+}  // namespace
+
+namespace {
+
+using nlohmann::json;
+
+// Each scene played to its end through scripted play, as a player would.
+class PlayToTheEnd : public testsupport::PlayTest {
+protected:
+    PlayToTheEnd() { engine::Input::reset(); }
+    ~PlayToTheEnd() override {
+        engine::Input::reset();
+        PainterScript::Instance = nullptr;
+    }
+    void open(const std::string& scene) { bootScene(scene, 3, 0.5); }
+    json physics() { return state()["physics"]; }
+    // Steps until the end panel shows, at most `seconds`.
+    json untilEnded(double seconds) {
+        json s = state();
+        for (double t = 0; t < seconds && !s["end"]["ended"].get<bool>(); t += 0.25) {
+            run("step 0.25");
+            s = state();
+        }
+        return s;
+    }
+};
+
+TEST_F(PlayToTheEnd, BoatsSteerAcrossTheLakeToTheDock) {
+    open("boats");
+    EXPECT_EQ(state()["end"]["goalShown"], true);
+    EXPECT_EQ(state()["end"]["ended"], false);
+    run("stick 0 -1");
+    run("step 8");
+    run("stick -1 0");
+    const json s = untilEnded(10);
+    ASSERT_EQ(s["end"]["ended"], true);
+    EXPECT_EQ(s["end"]["won"], true);
+    EXPECT_GT(s["end"]["time"].get<double>(), 5.0);
+    EXPECT_EQ(s["end"]["best"], SceneRecord::Text(SceneRecord::Measure::Seconds, s["end"]["time"].get<float>()));
+    EXPECT_GE(s["end"]["stars"].get<int>(), 1);
+    EXPECT_TRUE(run("press Next")["ok"]);
+    run("step 0.1");
+    EXPECT_EQ(state()["scene"], "pendulum");
+}
+
+TEST_F(PlayToTheEnd, PendulumSwungAndReleasedIntoTheBasket) {
+    open("pendulum");
+    const json start = physics()["pendulums"][1];
+    ASSERT_EQ(start["name"], "PendulumMiddle");
+    const double px = start["pivotScreen"][0].get<double>(), py = start["pivotScreen"][1].get<double>();
+    // The pivot slides along its beam: dragged right and up, it stays at the beam's height.
+    run("down " + std::to_string(px) + " " + std::to_string(py));
+    for (int i = 1; i <= 10; ++i) {
+        run("move " + std::to_string(px + 6.0 * i) + " " + std::to_string(py - 10.0 * i));
+        run("step 0.03");
+    }
+    run("up");
+    const json moved = physics()["pendulums"][1];
+    EXPECT_GT(moved["pivot"][0].get<double>(), 0.5);
+    EXPECT_EQ(moved["pivot"][1], start["pivot"][1]);
+    // Release as the bob swings through the bottom to the right.
+    double before = -1.0;
+    bool released = false;
+    for (int i = 0; i < 300 && !released; ++i) {
+        const json m = physics()["pendulums"][1];
+        const double across = m["bob"][0].get<double>() - m["pivot"][0].get<double>();
+        if (i > 5 && before < 0.0 && across >= 0.0) {
+            ASSERT_TRUE(run("press Release")["ok"]);
+            released = true;
+        }
+        before = across;
+        run("step 0.02");
+    }
+    ASSERT_TRUE(released);
+    const json s = untilEnded(5);
+    ASSERT_EQ(s["end"]["ended"], true);
+    EXPECT_EQ(s["end"]["won"], true);
+    EXPECT_EQ(s["end"]["moves"], 1);  // one try
+    EXPECT_EQ(s["end"]["stars"], 3);
+}
+
+TEST_F(PlayToTheEnd, PendulumMissLiesThenHangsAgainForAnotherTry) {
+    open("pendulum");
+    run("step 0.3");
+    ASSERT_TRUE(run("press Release")["ok"]);  // early, on the way down: short of the basket
+    run("step 0.5");
+    EXPECT_EQ(physics()["pendulums"].size(), 2u);  // the middle one has let go
+    run("step 2");
+    const json m = physics()["pendulums"];
+    ASSERT_EQ(m.size(), 3u);
+    const double dx = m[1]["bob"][0].get<double>() - m[1]["pivot"][0].get<double>();
+    const double dy = m[1]["bob"][1].get<double>() - m[1]["pivot"][1].get<double>();
+    EXPECT_LE(std::sqrt(dx * dx + dy * dy), m[1]["ropeLength"].get<double>() + 1e-2);
+    EXPECT_EQ(state()["end"]["ended"], false);
+}
+
+TEST_F(PlayToTheEnd, PaintInTheSquaresColourCoversItToTheShare) {
+    open("paint");
+    // The wrong paint covers nothing of the square.
+    run("down 360 900");
+    run("move 360 632");
+    run("step 0.1");
+    run("up");
+    run("step 1.6");
+    EXPECT_EQ(physics()["paint"]["covered"], 0.0);
+    ASSERT_TRUE(run("press PaintBlue")["ok"]);
+    EXPECT_EQ(physics()["paint"]["current"], 1);
+    const int aims[][2] = {{360, 632}, {330, 632}, {390, 632}, {360, 610}, {360, 650}, {340, 620},
+                           {380, 640}, {360, 632}, {350, 625}, {370, 640}, {345, 615}, {375, 645}};
+    int throws = 1;
+    for (const auto& aim : aims) {
+        if (state()["end"]["ended"].get<bool>() || physics()["paint"]["covered"].get<double>() >= 0.4) break;
+        run("down 360 900");
+        run("move " + std::to_string(aim[0]) + " " + std::to_string(aim[1]));
+        run("step 0.1");
+        run("up");
+        run("step 1.6");
+        ++throws;
+    }
+    const json s = untilEnded(3);
+    ASSERT_EQ(s["end"]["ended"], true);
+    EXPECT_EQ(s["end"]["won"], true);
+    EXPECT_EQ(s["end"]["moves"], throws);
+    EXPECT_TRUE(run("press Retry")["ok"]);
+    run("step 0.1");
+    EXPECT_EQ(state()["end"]["ended"], false);
+    EXPECT_EQ(physics()["paint"]["covered"], 0.0);
 }
 
 }  // namespace
