@@ -321,3 +321,29 @@ TEST_F(PlayToTheEnd, PaintInTheSquaresColourCoversItToTheShare) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lake's walls hold the boat driven flat out into each of them for a minute.
+TEST_F(PlayToTheEnd, BoatsStayInsideTheLakeDrivenIntoEveryWall) {
+    const struct {
+        const char* stick;
+        const char* wall;
+    } pushes[] = {{"1 0", "west"}, {"-1 0", "east"}, {"0 -1", "south"}, {"0 1", "north"}, {"1 1", "north-west corner"}};
+    for (const auto& push : pushes) {
+        SCOPED_TRACE(push.wall);
+        open("boats");
+        run("step 10");  // the river has carried the boat into the lake
+        run(std::string("stick ") + push.stick);
+        for (int second = 0; second < 60; ++second) {
+            run("step 1");
+            const json p = physics()["boats"][0]["position"];
+            ASSERT_TRUE(p[0].get<double>() > -10.0 && p[0].get<double>() < 10.0) << second << " s: " << p;
+            ASSERT_TRUE(p[2].get<double>() > -7.0 && p[2].get<double>() < 9.5) << second << " s: " << p;
+            ASSERT_GT(p[1].get<double>(), -1.0) << second << " s: " << p;
+        }
+        run("stick release");
+    }
+}
+
+}  // namespace
