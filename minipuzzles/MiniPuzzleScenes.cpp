@@ -195,6 +195,7 @@ void BuildTowersScene(Scene& scene) {
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     goals.Undo = &ui.MakeButton("Undo", canvas, "Undo", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     UIEndPanel::Add(scene, {.Goal = "Mix each tower's goal colour in as few taps as you can",
+                            .GoalY = 1060.0f,
                             .WonTitle = "ALL MIXED!",
                             .NextLabel = "Next"});
     UIPauseMenu::Add(scene);
@@ -313,6 +314,7 @@ void BuildLockScene(Scene& scene) {
     game.Shackle = &shackle;
     (void)canvas;
     UIEndPanel::Add(scene, {.Goal = "Turn the gold dials to the card's faces in as few taps as you can",
+                            .GoalY = 880.0f,
                             .WonTitle = "UNLOCKED!",
                             .NextLabel = "Play again"});
     UIPauseMenu::Add(scene);

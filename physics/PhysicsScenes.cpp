@@ -441,7 +441,25 @@ void BuildJumperScene(Scene& scene) {
     jumper.Container = &container;
     jumper.Model = &model;
 
-    for (int i = 0; i < 3; ++i) MakeCoin(scene, "Coin" + std::to_string(i), {0.0f, 1.0f, 3.0f + 3.0f * float(i)});
+    // Coins off the straight line: one on the way, two out to the sides.
+    MakeCoin(scene, "Coin0", {0.0f, 1.0f, 3.0f});
+    MakeCoin(scene, "Coin1", {-1.3f, 1.0f, 5.5f});
+    MakeCoin(scene, "Coin2", {1.3f, 1.0f, 8.5f});
+
+    // A door across the path before the ramp, opened only by the switch out on
+    // the right: holding straight on never reaches the finish.
+    Object& doorObject = Block(scene, "Door", {0.0f, 1.5f, 10.6f}, {4.0f, 3.0f, 0.4f}, c.red);
+    auto& door = doorObject.addComponent<Lift>();
+    door.Auto = false;
+    door.Height = 3.2f;
+    door.Time = 0.8f;
+    for (int side = -1; side <= 1; side += 2) {
+        Mesh(scene, nullptr, side < 0 ? "DoorPostLeft" : "DoorPostRight", MeshKind::Box, {2.15f * float(side), 2.0f, 10.6f},
+             {0.3f, 4.0f, 0.5f}, c.wood);
+    }
+    auto& doorSwitch = MakeButton(scene, "DoorSwitch", {1.3f, 0.05f, 7.0f});
+    doorSwitch.Target = &door;
+    doorSwitch.Num = 1;  // up once, and it stays open
 
     // A jump pad on the upper floor.
     Object& pad = Block(scene, "JumpPad", {0.0f, 1.05f, 17.0f}, {1.6f, 0.1f, 1.6f}, c.pink);
@@ -480,7 +498,7 @@ void BuildJumperScene(Scene& scene) {
     level.ThreeStars = 9.0f;
     level.TwoStars = 15.0f;
     Canvas(scene, {"JUMPER", "Steer with the stick to the finish", "FINISHED!", "FELL OFF",
-                   "Run to the green finish and take every coin"},
+                   "Step on the red switch to open the door, then run to the finish"},
            true);
     Decorations(scene, {0.0f, 0.0f, 6.0f}, {-3.0f, 0.0f, 10.0f});
 }

@@ -30,13 +30,13 @@ constexpr engine::Color kOpaqueCard{0.98f, 0.96f, 0.9f, 1.0f};
 constexpr engine::Color kGold{0.95f, 0.72f, 0.1f, 1.0f};
 constexpr engine::Color kGoalCard{0.16f, 0.2f, 0.18f, 0.88f};
 
-engine::CanvasGroup& BuildGoalCard(UIBuilder& ui, engine::Object& root, const std::string& goal) {
+engine::CanvasGroup& BuildGoalCard(UIBuilder& ui, engine::Object& root, const std::string& goal, float y) {
     engine::CanvasGroup& card = ui.Panel("GoalCard", root);
     engine::Object& frame = ui.Frame("Frame", card.object());
-    ui.Box("Back", frame, {360.0f, 300.0f}, {640.0f, 96.0f}, kGoalCard).setSprite("round");
-    ui.Box("Arrow", frame, {92.0f, 300.0f}, {64.0f, 64.0f}, kGold).setSprite("circle");
-    ui.Label("ArrowSign", frame, "\u2192", 44.0f, {92.0f, 298.0f}, {64.0f, 64.0f}, {1, 1, 1, 1});
-    ui.Label("Goal", frame, goal, 30.0f, {392.0f, 300.0f}, {540.0f, 80.0f}, {1, 1, 1, 1});
+    ui.Box("Back", frame, {360.0f, y}, {640.0f, 96.0f}, kGoalCard).setSprite("round");
+    ui.Box("Arrow", frame, {92.0f, y}, {64.0f, 64.0f}, kGold).setSprite("circle");
+    ui.Label("ArrowSign", frame, "\u2192", 44.0f, {92.0f, y - 2.0f}, {64.0f, 64.0f}, {1, 1, 1, 1});
+    ui.Label("Goal", frame, goal, 30.0f, {392.0f, y}, {540.0f, 80.0f}, {1, 1, 1, 1});
     return card;
 }
 
@@ -48,7 +48,7 @@ UIEndPanel& UIEndPanel::Add(engine::Scene& scene, Options options) {
     engine::Object& root = ui.CanvasRoot("EndCanvas", kEndCanvasOrder);
     auto& end = root.addComponent<UIEndPanel>();
     end.Settings = options;
-    if (!options.Goal.empty()) end.GoalCard = &BuildGoalCard(ui, root, options.Goal);
+    if (!options.Goal.empty()) end.GoalCard = &BuildGoalCard(ui, root, options.Goal, options.GoalY);
 
     engine::CanvasGroup& panel = ui.Panel("EndPanel", root);
     panel.object().addComponent<engine::Image>().setColor(uicolors::kShade);

@@ -32,6 +32,7 @@ class UIEndPanel : public engine::Component {
 public:
     struct Options {
         std::string Goal;                     // the goal line shown at the start
+        float GoalY = 300.0f;                 // its card's centre, reference pixels from the top
         std::string WonTitle = "WELL DONE!";
         std::string LostTitle = "TRY AGAIN";
         std::string NextLabel;                // a Next button with this label; empty: none

@@ -66,20 +66,37 @@ TEST_F(PhysicsPlay, JumperRunsToTheFinishAndScoresItsSecondsRoundedUp) {
     const json early = physics();
     for (const json& a : early["actors"]) liftRan |= a["name"] == "Lift" && a["activated"].get<bool>();
     EXPECT_TRUE(liftRan);
+    // Out to the switch on the right, which opens the door, and back to the middle.
+    run("stick 1 1");
+    run("step 0.5");
+    run("stick -1 1");
+    run("step 0.5");
+    run("stick 0 1");
     json s;
     for (int i = 0; i < 40 && !(s = state())["flags"]["finished"].get<bool>(); ++i) run("step 0.25");
     ASSERT_TRUE(s["flags"]["finished"].get<bool>());
     EXPECT_TRUE(s["flags"]["success"].get<bool>());
     const double seconds = s["canvas"]["seconds"].get<double>();
     EXPECT_EQ(lastScore(), int(std::ceil(seconds)));
-    EXPECT_EQ(s["physics"]["coins"], 0);  // all three on the way
+    EXPECT_EQ(s["physics"]["coins"], 2);  // the straight way takes one of the three
     EXPECT_EQ(lastScore(), 7);  // golden under seed 3
     run("stick release");
     run("step 2");  // the end panel fades in
-    EXPECT_EQ(state()["end"]["score"], 3);
+    EXPECT_EQ(state()["end"]["score"], 1);
+    EXPECT_EQ(state()["end"]["stars"], 2);  // coins left on the course cost the third
     EXPECT_TRUE(run("press Retry")["ok"]);
     run("step 0.1");
     EXPECT_EQ(state()["flags"]["finished"], false);
+}
+
+TEST_F(PhysicsPlay, JumperHoldingStraightOnNeverReachesTheFinish) {
+    open("jumper");
+    run("stick 0 1");
+    run("step 30");
+    const json s = state();
+    EXPECT_EQ(s["flags"]["finished"], false);
+    EXPECT_LT(s["physics"]["player"]["position"][2].get<double>(), 10.6);  // held at the shut door
+    EXPECT_EQ(s["end"]["ended"], false);
 }
 
 TEST_F(PhysicsPlay, JumperRunningOffTheSideFailsOnce) {
