@@ -104,9 +104,9 @@ constexpr std::array<SourceKind, 5> kSources{{
 }};
 
 constexpr float kRowGap = 3.0f;
-constexpr float kTargetX = -2.0f;
-constexpr float kFirstSourceX = -0.65f;
-constexpr float kSourceGap = 0.88f;
+constexpr float kTargetX = -1.45f;
+constexpr float kFirstSourceX = 0.0f;
+constexpr float kSourceGap = 0.84f;
 
 // The target's panel: goal swatch, closeness bar, mix swatch and percentage,
 // standing over the tower, turned to the camera and drawn over the scene.
@@ -114,22 +114,24 @@ void TowerPanel(Scene& scene, Object& tower, Tower& t) {
     UIBuilder ui(scene);
     Object& panel = scene.createObject("Panel", &tower);
     panel.setLayer(engine::Layers::UI);
-    panel.transform().setLocalPosition({0.0f, 1.45f, 0.0f});
-    panel.transform().setLocalScale(glm::vec3(0.01f));
+    // In front of its tower on the table, so from the camera it stands under the tower, not on it.
+    panel.transform().setLocalPosition({0.0f, -0.3f, -1.15f});
+    panel.transform().setLocalScale(glm::vec3(0.012f));
     panel.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
-    panel.addComponent<engine::RectTransform>().setSizeDelta({170.0f, 100.0f});
+    panel.addComponent<engine::RectTransform>().setSizeDelta({220.0f, 130.0f});
     auto& group = panel.addComponent<engine::CanvasGroup>();
     panel.addComponent<UIBillboard>();
     panel.addComponent<UIWorldSpaceOverlay>();
     panel.addComponent<SetLayerRecursive>();
-    Shaped(ui.Box("Back", panel, {85.0f, 50.0f}, {170.0f, 100.0f}, kCard), "round");
-    t.TargetColor = &Shaped(ui.Box("Goal", panel, {24.0f, 34.0f}, {34.0f, 34.0f}, {1, 1, 1, 1}), "circle");
-    ui.Label("GoalLabel", panel, "goal", 15.0f, {24.0f, 64.0f}, {46.0f, 18.0f}, kInk);
-    t.Progress = &ui.Label("Progress", panel, "0%", 27.0f, {85.0f, 36.0f}, {90.0f, 40.0f}, kInk);
-    t.ResultColor = &Shaped(ui.Box("Mix", panel, {146.0f, 34.0f}, {34.0f, 34.0f}, {1, 1, 1, 0}), "circle");
-    ui.Label("MixLabel", panel, "mix", 15.0f, {146.0f, 64.0f}, {46.0f, 18.0f}, kInk);
-    Shaped(ui.Box("Bar", panel, {85.0f, 86.0f}, {150.0f, 12.0f}, {0.8f, 0.78f, 0.72f, 1}), "round");
-    engine::Image& fill = Shaped(ui.Box("Mask", panel, {85.0f, 86.0f}, {150.0f, 12.0f}, kGreenButton), "round");
+    // Large enough to read on a small phone: the words stay over 14 px at 360 x 640.
+    Shaped(ui.Box("Back", panel, {110.0f, 65.0f}, {220.0f, 130.0f}, kCard), "round");
+    t.TargetColor = &Shaped(ui.Box("Goal", panel, {34.0f, 42.0f}, {46.0f, 46.0f}, {1, 1, 1, 1}), "circle");
+    ui.Label("GoalLabel", panel, "goal", 30.0f, {34.0f, 88.0f}, {64.0f, 32.0f}, kInk);
+    t.Progress = &ui.Label("Progress", panel, "0%", 40.0f, {110.0f, 46.0f}, {96.0f, 50.0f}, kInk);
+    t.ResultColor = &Shaped(ui.Box("Mix", panel, {186.0f, 42.0f}, {46.0f, 46.0f}, {1, 1, 1, 0}), "circle");
+    ui.Label("MixLabel", panel, "mix", 30.0f, {186.0f, 88.0f}, {64.0f, 32.0f}, kInk);
+    Shaped(ui.Box("Bar", panel, {110.0f, 116.0f}, {196.0f, 14.0f}, {0.8f, 0.78f, 0.72f, 1}), "round");
+    engine::Image& fill = Shaped(ui.Box("Mask", panel, {110.0f, 116.0f}, {196.0f, 14.0f}, kGreenButton), "round");
     fill.setType(engine::Image::Type::Filled);
     fill.setFillMethod(engine::Image::FillMethod::Horizontal);
     t.Mask = &fill;

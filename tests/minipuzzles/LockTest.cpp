@@ -209,3 +209,31 @@ TEST_F(LockTest, LeavingTheSceneClearsItsTint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LockTest, ParCountsTheTapsOfTheGoldDialsOnlyAndRetryKeepsTheStart) {
+    // Each tap turns a dial one face on, round from 5 to 0.
+    EXPECT_EQ(LockGame::Par({0, 0, 0, 3, 4, 1, 0, 0, 0}, 6), 0);
+    EXPECT_EQ(LockGame::Par({5, 5, 5, 2, 4, 1, 5, 5, 5}, 6), 1);
+    EXPECT_EQ(LockGame::Par({0, 0, 0, 4, 4, 1, 0, 0, 0}, 6), 5);
+    EXPECT_EQ(LockGame::Par({0, 0, 0, 0, 0, 0, 0, 0, 0}, 6), 3 + 4 + 1);
+
+    load("lock");
+    const nlohmann::json first = state()["lock"];
+    for (int i = 0; i < 3; ++i) {
+        // Off the combination, so the lock stays shut; the taps still count.
+        scriptedTap(first["dials"][0]);
+        command("step 0.85");
+    }
+    EXPECT_EQ(state()["lock"]["moves"], 3);
+    ASSERT_TRUE(command("press Pause")["ok"].get<bool>());
+    ASSERT_TRUE(command("press Restart")["ok"].get<bool>());
+    command("step 0.1");
+    const nlohmann::json again = state()["lock"];
+    EXPECT_EQ(again["moves"], 0);
+    EXPECT_EQ(again["par"], first["par"]);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(again["dials"][i]["selected"], first["dials"][i]["selected"]) << i;
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/GlobalShaderValues.h"
 #include "engine/ui/Screen.h"
 #include "frontends/Automation.h"
+#include "minipuzzles/LockGame.h"
 #include "minipuzzles/TowerGoals.h"
 
 // The mini puzzles on in-memory services, driven through the finger path and
@@ -23,11 +24,13 @@ protected:
         engine::Screen::reset();
         engine::GlobalShaderValues::clear();
         TowerGoals::ForgetGoals();
+        LockGame::ForgetStart();
         RegisterGameScenes(engine);
     }
     ~MiniPuzzleTest() override {
         engine::GlobalShaderValues::clear();
         TowerGoals::ForgetGoals();
+        LockGame::ForgetStart();
     }
 
     void load(const std::string& scene, std::uint64_t seed = 3) {

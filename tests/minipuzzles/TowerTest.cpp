@@ -230,3 +230,60 @@ TEST_F(MiniPuzzleTest, BothPuzzlesPauseAndGoHome) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TowerTest, ParIsTheFewestUnitsThatShowTheGoal) {
+    const std::vector<engine::Color> sources{{1, 0, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+    const struct {
+        engine::Color goal;
+        int fewest;
+    } cases[] = {
+        {{1, 0, 0, 1}, 1},                  // a source itself
+        {{1, 0.5f, 0, 1}, 2},               // red and yellow
+        {{1, 0.5f, 0, 1}, 2},
+        {{0.75f, 0.25f, 0, 1}, 4},          // three red, one yellow: no shorter mix shows 95 %
+        {{0.5f, 0.5f, 0.5f, 1}, 2},         // white and black
+        {{0.25f, 0.25f, 0.25f, 1}, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TowerGoals::FewestUnits(c.goal, sources), c.fewest) << c.goal.r << " " << c.goal.g << " " << c.goal.b;
+    }
+    EXPECT_EQ(TowerGoals::StarsFor(7, 7), 3);
+    EXPECT_EQ(TowerGoals::StarsFor(10, 7), 2);
+    EXPECT_EQ(TowerGoals::StarsFor(11, 7), 1);
+}
+
+// Undo takes back the last unit that landed; the tap still counts as a move.
+TEST_F(TowerTest, UndoTakesBackTheLastUnitButNotTheTap) {
+    load("towers");
+    nlohmann::json s = state();
+    auto entry = [&](const std::string& name) {
+        for (const auto& t : s["towers"]["towers"]) {
+            if (t["name"] == name) return t;
+        }
+        ADD_FAILURE() << name;
+        return nlohmann::json();
+    };
+    scriptedTap(entry("Red1"));
+    command("step 0.3");
+    scriptedTap(entry("Blue2"));
+    command("step 1.2");
+    s = state();
+    EXPECT_EQ(s["towers"]["moves"], 2);
+    EXPECT_NE(entry("Target2")["progress"], "0%");
+    ASSERT_TRUE(command("press Undo")["ok"].get<bool>());
+    command("step 0.1");
+    s = state();
+    EXPECT_EQ(entry("Target2")["progress"], "0%");  // the blue unit, the last to land, is gone
+    EXPECT_NE(entry("Target1")["progress"], "0%");
+    EXPECT_EQ(s["towers"]["moves"], 2);
+    ASSERT_TRUE(command("press Undo")["ok"].get<bool>());
+    ASSERT_TRUE(command("press Undo")["ok"].get<bool>());  // nothing left to take back: no harm
+    command("step 0.1");
+    s = state();
+    EXPECT_EQ(entry("Target1")["progress"], "0%");
+    EXPECT_EQ(s["towers"]["moves"], 2);
+}
+
+}  // namespace
