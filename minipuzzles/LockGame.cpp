@@ -12,6 +12,7 @@
 #include "engine/scene/Random.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "minipuzzles/Cylinder.h"
 #include "minipuzzles/CylinderCheck.h"
 #include "minipuzzles/MiniPuzzleSnapshot.h"
@@ -106,7 +107,26 @@ void LockGame::onCreate() {
     });
 }
 
+void LockGame::ShowReading() {
+    engine::Text* reading = Reading.get();
+    const CylinderCheck* check = Check.get();
+    if (!reading || !check || check->Cylinders.size() < 6) return;
+    auto name = [this](int face) {
+        return face >= 0 && face < int(FaceNames.size()) ? FaceNames[std::size_t(face)] : std::to_string(face);
+    };
+    std::string now = "Now: ", card = "Card: ";
+    for (std::size_t i = 0; i < kCombination.size(); ++i) {
+        const Cylinder* dial = check->Cylinders[3 + i].get();
+        const int face = dial ? dial->Selected : -1;
+        const std::string sep = i == 0 ? "" : " - ";
+        card += sep + name(kCombination[i]);
+        now += sep + (face == kCombination[i] ? "\u2714" : "") + name(face);
+    }
+    reading->setText(card + "\n" + now);
+}
+
 void LockGame::onUpdate() {
+    ShowReading();
     const CylinderCheck* check = Check.get();
     if (_opened || !check || !check->Merged()) return;
     _opened = true;

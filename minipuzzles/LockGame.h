@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -8,6 +10,7 @@
 
 namespace engine {
 class Button;
+class Text;
 class Random;
 }  // namespace engine
 
@@ -26,6 +29,9 @@ public:
     engine::Handle<engine::Button> Again;
     engine::Handle<GlobalShaderParams> Night;
     engine::Handle<engine::Object> Shackle;  // lifts once the dials have closed up
+    // A large reading of the gold dials against the card, for small screens.
+    engine::Handle<engine::Text> Reading;
+    std::vector<std::string> FaceNames;
 
     // Dial 3 on face 3, dial 4 on face 4, dial 5 on face 1.
     static constexpr std::array<int, 3> kCombination{3, 4, 1};
@@ -50,6 +56,7 @@ protected:
 private:
     void OnAgain();
     void ShowEnd();
+    void ShowReading();
 
     int _par = 0;
     bool _opened = false;

@@ -238,8 +238,9 @@ void Face(Scene& scene, Object& dial, int index, const std::shared_ptr<engine::M
     canvasObject.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
     canvasObject.addComponent<engine::RectTransform>().setSizeDelta({90.0f, 70.0f});
     const FaceLook& look = kFaceLooks[std::size_t(index)];
-    Shaped(ui.Box("Icon", canvasObject, {45.0f, 22.0f}, {30.0f, 30.0f}, look.color), look.sprite);
-    ui.Label("Label", canvasObject, look.label, 22.0f, {45.0f, 54.0f}, {90.0f, 26.0f}, kInk);
+    // As large as the face allows: the words must read on a small phone.
+    Shaped(ui.Box("Icon", canvasObject, {45.0f, 20.0f}, {32.0f, 32.0f}, look.color), look.sprite);
+    ui.Label("Label", canvasObject, look.label, 30.0f, {45.0f, 52.0f}, {92.0f, 34.0f}, kInk);
     face.addComponent<CylinderSide>();
 }
 
@@ -314,7 +315,9 @@ void BuildLockScene(Scene& scene) {
     game.Check = &check;
     game.Night = &tint;
     game.Shackle = &shackle;
-    (void)canvas;
+    Shaped(ui.Box("ReadingCard", canvas, {360.0f, 1060.0f}, {600.0f, 150.0f}, kCard), "round");
+    game.Reading = &ui.Label("Reading", canvas, "", 38.0f, {360.0f, 1060.0f}, {580.0f, 130.0f}, kInk);
+    for (const FaceLook& look : kFaceLooks) game.FaceNames.emplace_back(look.label);
     UIEndPanel::Add(scene, {.Goal = "Turn the gold dials to the card's faces in as few taps as you can",
                             .GoalY = 880.0f,
                             .WonTitle = "UNLOCKED!",
