@@ -7,7 +7,6 @@
 #include "core/GameBase.h"
 #include "core/GameSound.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "physics/PaintThrower.h"
 #include "physics/PainterScript.h"
@@ -24,16 +23,12 @@ void PaintCoverage::onCreate() {
 
 void PaintCoverage::Choose(int paint) {
     if (PainterScript* painter = PainterScript::Instance.get()) painter->Current = paint;
-    // The chosen paint's button stands out; the others are dimmed.
+    // The chosen paint's button stands out by its size; every colour keeps its own face.
     for (std::size_t i = 0; i < PaintButtons.size(); ++i) {
-        engine::Button* b = PaintButtons[i].get();
-        engine::Image* face = b ? b->getComponent<engine::Image>() : nullptr;
-        if (!face) continue;
-        engine::Color c = face->color();
-        c.a = int(i) == paint ? 1.0f : 0.45f;
-        face->setColor(c);
-        b->transform().setLocalScale(glm::vec3(int(i) == paint ? 1.1f : 1.0f));
+        if (engine::Button* b = PaintButtons[i].get()) b->transform().setLocalScale(glm::vec3(int(i) == paint ? 1.15f : 0.75f));
     }
+    if (_chosen >= 0 && _chosen != paint) GameSound::Play("Switch");
+    _chosen = paint;
 }
 
 float PaintCoverage::Covered() const {

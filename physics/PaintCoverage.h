@@ -47,5 +47,6 @@ private:
     void Choose(int paint);
 
     int _throwsSeen = 0;
+    int _chosen = -1;
     std::vector<engine::Subscription> _clicks;
 };
