@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/input/Input.h"
 #include "frontends/PlayFixture.h"
+#include "game/GameModes.h"
 #include "physics/PainterScript.h"
 #include "ui/SceneRecord.h"
 
@@ -361,6 +363,68 @@ TEST_F(PlayToTheEnd, BoatsStayInsideTheLakeDrivenIntoEveryWall) {
         }
         run("stick release");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Back pauses every playground scene and puzzle with the garden's pause
+// panel, and Back again resumes; the state lists the corner's pause button.
+TEST_F(PlayToTheEnd, BackPausesAndResumesEveryScene) {
+    for (const char* scene : {"ball", "jumper", "boats", "pendulum", "paint", "towers", "lock"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        json s = state();
+        const auto named = [&s](const char* name) {
+            return std::any_of(s["buttons"].begin(), s["buttons"].end(), [name](const json& b) { return b["name"] == name; });
+        };
+        EXPECT_TRUE(named("Pause"));
+        ASSERT_TRUE(run("back")["ok"]);
+        run("step 0.1");
+        s = state();
+        EXPECT_EQ(s["paused"], true);
+        EXPECT_TRUE(named("Resume"));
+        EXPECT_TRUE(named("Restart"));
+        EXPECT_TRUE(named("Home"));
+        ASSERT_TRUE(run("back")["ok"]);
+        run("step 0.1");
+        EXPECT_EQ(state()["paused"], false);
+    }
+}
+
+// A win is kept as the scene's best and shows on its tile through the mode table.
+TEST_F(PlayToTheEnd, TheBallsBestShowsOnItsTileAndASlowerWinKeepsIt) {
+    const GameMode* physicsMode = FindGameMode("physics");
+    ASSERT_NE(physicsMode, nullptr);
+    ASSERT_TRUE(physicsMode->Badge);
+    open("ball");
+    EXPECT_EQ(physicsMode->Badge("ball"), "");
+    const auto climb = [this](double pause) {
+        for (const char* d : {"-1 1", "1 1", "-1 1", "1 1"}) {
+            run(std::string("stick ") + d);
+            run("step 0.05");
+            run("stick release");
+            run("step " + std::to_string(1.2 + pause));
+        }
+        return untilEnded(5);
+    };
+    json s = climb(0.0);
+    ASSERT_EQ(s["end"]["won"], true);
+    EXPECT_EQ(s["end"]["newBest"], true);
+    EXPECT_EQ(physicsMode->Badge("ball"), "best 4.6 s \u2605\u2605\u2605");
+    ASSERT_TRUE(run("press Retry")["ok"]);
+    run("step 0.1");
+    s = climb(1.5);  // dawdling: slower, fewer stars
+    ASSERT_EQ(s["end"]["won"], true);
+    EXPECT_EQ(s["end"]["newBest"], false);
+    EXPECT_LT(s["end"]["stars"].get<int>(), 3);
+    EXPECT_EQ(s["end"]["best"], "4.6 s");
+    EXPECT_EQ(physicsMode->Badge("ball"), "best 4.6 s \u2605\u2605\u2605");
+    // With the end panel up, Back goes Home.
+    ASSERT_TRUE(run("back")["ok"]);
+    run("step 0.1");
+    EXPECT_EQ(state()["scene"], "modes");
 }
 
 }  // namespace
