@@ -42,7 +42,7 @@ void PhysicsLevel::onEnable() {
 bool PhysicsLevel::GoalReached() const {
     const engine::Object* player = Player.get();
     const engine::Object* goal = Goal.get();
-    if (!player || !goal) return false;
+    if (!player || !goal || !GoalOpen) return false;
     if (const Ball* ball = player->getComponent<Ball>(); ball && ball->Busy()) return false;
     const engine::Collider* box = goal->getComponent<engine::Collider>();
     if (!box) return false;

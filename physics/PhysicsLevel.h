@@ -8,7 +8,8 @@
 // The level flow of a playground scene: the first push of the direction
 // control (or a first touch, with StartOnTouch) starts the level; with a
 // `Player` set, falling below `FallHeight` fails it and resting inside the
-// `Goal` object's collider box (or up to a unit above it) wins it, with the
+// `Goal` object's collider box (or up to a unit above it) wins it while
+// `GoalOpen`, with the
 // canvas timer's seconds rounded up as the score. A scene whose goal is
 // something else (a basket, a share painted) calls Win() itself.
 //
@@ -25,6 +26,7 @@ public:
     SceneRecord::Measure Measure = SceneRecord::Measure::Seconds;
     float ThreeStars = 10.0f;
     float TwoStars = 20.0f;
+    bool GoalOpen = true;  // false: the Goal does not count yet (gates still to pass)
 
     static constexpr float kPanelDelay = 1.2f;  // the end's moment, then the panel
 

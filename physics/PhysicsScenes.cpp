@@ -38,6 +38,7 @@
 #include "physics/ActorList.h"
 #include "physics/AnimatorState.h"
 #include "physics/Ball.h"
+#include "physics/BoatGates.h"
 #include "physics/BallisticTrajectoryRenderer.h"
 #include "physics/Buoyancy.h"
 #include "physics/Buoyancy2.h"
@@ -524,6 +525,27 @@ void PoolWalls(Scene& scene) {
 
 }  // namespace
 
+namespace {
+
+// A gate over the water: two posts and a bar across the way, round a trigger box the boat passes through.
+Object& BoatGate(Scene& scene, const std::string& name, glm::vec3 at, glm::vec3 size) {
+    Object& gate = scene.createObject(name);
+    gate.transform().setPosition(at);
+    auto& box = gate.addComponent<engine::BoxCollider>();
+    box.setSize(size);
+    box.setIsTrigger(true);
+    const bool acrossX = size.x > size.z;
+    const glm::vec3 half = acrossX ? glm::vec3(size.x * 0.5f, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, size.z * 0.5f);
+    const MaterialPtr& red = Colors().red;
+    Mesh(scene, &gate, "PostA", MeshKind::Cylinder, -half + glm::vec3(0.0f, 0.6f, 0.0f), {0.2f, 1.6f, 0.2f}, red);
+    Mesh(scene, &gate, "PostB", MeshKind::Cylinder, half + glm::vec3(0.0f, 0.6f, 0.0f), {0.2f, 1.6f, 0.2f}, red);
+    Mesh(scene, &gate, "Bar", MeshKind::Box, {0.0f, 1.4f, 0.0f},
+         acrossX ? glm::vec3(size.x, 0.15f, 0.15f) : glm::vec3(0.15f, 0.15f, size.z), red);
+    return gate;
+}
+
+}  // namespace
+
 void BuildBoatsScene(Scene& scene) {
     Common(scene);
     const Palette& c = Colors();
@@ -631,9 +653,19 @@ void BuildBoatsScene(Scene& scene) {
     level.Goal = &dock;
     level.ThreeStars = 20.0f;
     level.TwoStars = 35.0f;
-    Canvas(scene, {"BOATS", "The river carries the boat; steer with the stick", "DOCKED!", "LOST AT SEA",
-                   "Steer the boat to the gold dock across the lake"},
-           true);
+    Object& canvas = Canvas(scene, {"BOATS", "The river carries the boat; steer with the stick", "DOCKED!", "LOST AT SEA",
+                                    "Steer through both gates, then to the gold dock"},
+                            true);
+    // Two gates on the way across the lake: the dock counts once both are passed.
+    auto& gates = scene.createObject("Gates").addComponent<BoatGates>();
+    gates.Boat = &boat;
+    gates.Level = &level;
+    gates.Passed = c.green;
+    gates.Gates.emplace_back(&BoatGate(scene, "Gate1", {-2.0f, 0.0f, 1.0f}, {3.0f, 2.0f, 1.0f}));
+    gates.Gates.emplace_back(&BoatGate(scene, "Gate2", {-3.5f, 0.0f, -5.6f}, {1.0f, 2.0f, 2.8f}));
+    UIBuilder ui{scene};
+    ui.Box("GatesCard", canvas, {360.0f, 130.0f + 100.0f}, {420.0f, 56.0f}, kCard).setSprite("round");
+    gates.Label = &ui.Label("Gates", canvas, "", 28.0f, {360.0f, 230.0f}, {410.0f, 44.0f}, kInk);
     Decorations(scene, {0.0f, 0.0f, 8.0f}, {-2.0f, -0.5f, 12.0f});
 }
 
@@ -868,6 +900,7 @@ void RegisterPhysicsSounds() {
     GameSound::Register("Switch", {tone(0.0f, 84, 0.16f, 0.05f), tone(0.06f, 79, 0.16f, 0.08f)});
     GameSound::Register("Lift", {tone(0.0f, 43, 0.2f, 0.6f, 50)});
     GameSound::Register("Splash", {noise(0.0f, 0.22f, 0.45f, 2500.0f), tone(0.0f, 67, 0.08f, 0.2f, 55)});
+    GameSound::Register("Gate", {tone(0.0f, 79, 0.16f, 0.12f), tone(0.08f, 86, 0.16f, 0.3f)});
     GameSound::Register("RopeRelease", {noise(0.0f, 0.16f, 0.06f, 6000.0f), tone(0.0f, 76, 0.16f, 0.2f, 88)});
     GameSound::Register("BasketIn", {noise(0.0f, 0.16f, 0.12f, 1500.0f), tone(0.05f, 79, 0.16f, 0.3f), tone(0.15f, 84, 0.16f, 0.4f)});
     GameSound::Register("Thud", {tone(0.0f, 40, 0.26f, 0.2f, 33), noise(0.0f, 0.1f, 0.12f, 600.0f)});

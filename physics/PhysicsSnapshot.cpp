@@ -12,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "physics/Actor.h"
 #include "physics/Ball.h"
+#include "physics/BoatGates.h"
 #include "physics/Buoyancy.h"
 #include "physics/Buoyancy2.h"
 #include "physics/Coin.h"
@@ -91,6 +92,9 @@ void PhysicsSnapshot::Write(json& s) const {
 
     const PainterScript* painter = PainterScript::Instance.get();
     out["decals"] = painter ? painter->LiveDecals() : 0;
+    if (const BoatGates* gates = scene.findComponent<BoatGates>()) {
+        out["gates"] = {{"passed", gates->PassedCount()}, {"of", gates->Count()}};
+    }
     if (const PaintCoverage* coverage = scene.findComponent<PaintCoverage>()) {
         out["paint"] = {{"current", painter ? painter->Current : 0},
                         {"covered", std::round(double(coverage->Covered()) * 1000.0) / 1000.0},

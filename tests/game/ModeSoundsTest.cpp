@@ -24,7 +24,7 @@ TEST(ModeSoundsTest, EveryActionAndOutcomeSoundIsMixedUnderMinusThreeDecibels) {
     RegisterPhysicsSounds();
     RegisterMiniPuzzleSounds();
     const char* const names[] = {"Hop",    "Land",     "Coin",  "Pad",       "Switch",   "Lift",
-                                 "Splash", "RopeRelease", "BasketIn", "Thud", "Throw",    "PaintHit",
+                                 "Splash", "RopeRelease", "Gate", "BasketIn", "Thud", "Throw",    "PaintHit",
                                  "TowerTap", "UnitLand", "Undo",  "DialClick", "LockOpen", "Win",
                                  "Lose",   "NewBest"};
     for (const char* name : names) {

@@ -250,9 +250,26 @@ TEST_F(PlayToTheEnd, BoatsSteerAcrossTheLakeToTheDock) {
     EXPECT_GT(s["end"]["time"].get<double>(), 5.0);
     EXPECT_EQ(s["end"]["best"], SceneRecord::Text(SceneRecord::Measure::Seconds, s["end"]["time"].get<float>()));
     EXPECT_GE(s["end"]["stars"].get<int>(), 1);
+    EXPECT_EQ(s["physics"]["gates"], json({{"passed", 2}, {"of", 2}}));
     EXPECT_TRUE(run("press Next")["ok"]);
     run("step 0.1");
     EXPECT_EQ(state()["scene"], "pendulum");
+}
+
+TEST_F(PlayToTheEnd, BoatsReachingTheDockPastTheGatesDoNotWin) {
+    open("boats");
+    run("step 10");
+    run("stick -1 0.5");  // along the north shore, west of both gates
+    run("step 12");
+    run("stick 0 -1");  // down the west shore into the dock
+    run("step 8");
+    const json s = state();
+    const json at = s["physics"]["boats"][0]["position"];
+    EXPECT_LT(at[0].get<double>(), -5.9);  // inside the dock's box
+    EXPECT_LT(at[2].get<double>(), -3.4);
+    EXPECT_EQ(s["physics"]["gates"]["passed"], 0);
+    EXPECT_EQ(s["flags"]["finished"], false);
+    EXPECT_EQ(s["end"]["ended"], false);
 }
 
 TEST_F(PlayToTheEnd, PendulumSwungAndReleasedIntoTheBasket) {
