@@ -244,7 +244,7 @@ std::string NextScene(const std::string& scene) {
 
 // The screen canvas: the title card before play, the timer during play, the
 // shared goal card and end panel, the pause corner.
-Object& Canvas(Scene& scene, const CanvasText& text, bool stick) {
+Object& Canvas(Scene& scene, const CanvasText& text, bool stick, float goalY = 300.0f) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
     root.addComponent<engine::Canvas>();
@@ -271,6 +271,7 @@ Object& Canvas(Scene& scene, const CanvasText& text, bool stick) {
     const std::string next = NextScene(scene.name());
     // The level flow's canvas plays the win and the loss.
     UIEndPanel::Add(scene, {.Goal = text.goal,
+                            .GoalY = goalY,
                                         .WonTitle = text.win,
                                         .LostTitle = text.fail,
                                         .NextLabel = next.empty() ? "" : "Next",
@@ -436,6 +437,10 @@ void BuildJumperScene(Scene& scene) {
 
     engine::CameraTargetGroup& group = Camera(scene, {0.0f, 6.0f, -7.0f});
     group.addMember(target, 1.0f, 4.0f);
+    // A point ahead of the jumper rides with the camera's target, so the course ahead stays in view.
+    Object& ahead = scene.createObject("Ahead", &target);
+    ahead.transform().setLocalPosition({0.0f, 0.0f, 5.0f});
+    group.addMember(ahead, 1.0f, 3.0f);
     auto& jumper = player.addComponent<Jumper>();
     jumper.Move = 3.0f;
     jumper.Target = &target;
@@ -500,7 +505,7 @@ void BuildJumperScene(Scene& scene) {
     level.TwoStars = 15.0f;
     Canvas(scene, {"JUMPER", "Steer with the stick to the finish", "FINISHED!", "FELL OFF",
                    "Step on the red switch to open the door, then run to the finish"},
-           true);
+           true, 880.0f);
     Decorations(scene, {0.0f, 0.0f, 6.0f}, {-3.0f, 0.0f, 10.0f});
 }
 
