@@ -341,7 +341,19 @@ void BuildBallScene(Scene& scene) {
     Step(scene, "Step1", 0, 1, 1.0f, c.stone);
     Step(scene, "Step2", 1, 1, 2.0f, c.stoneDark);
     Step(scene, "Step3", 1, 2, 3.0f, c.stone);
-    Object& goal = Step(scene, "Goal", 2, 2, 4.0f, c.gold);
+    // The terrace, where the way forks: right past a low fence (hop while the
+    // ball bounces high), or forward up three easy steps to a tall wall that
+    // shuts the last hop, so that way leads back down.
+    Step(scene, "Terrace", 2, 2, 4.0f, c.grass);
+    Block(scene, "Fence", {2.5f, 4.6f, 2.0f}, {0.1f, 1.2f, 1.0f}, c.wood);
+    Step(scene, "Right1", 3, 2, 5.0f, c.stone);
+    Step(scene, "Right2", 4, 2, 6.0f, c.stoneDark);
+    Step(scene, "Right3", 4, 3, 7.0f, c.stone);
+    Step(scene, "Left1", 2, 3, 5.0f, c.stoneDark);
+    Step(scene, "Left2", 2, 4, 6.0f, c.stone);
+    Step(scene, "Left3", 3, 4, 7.0f, c.stoneDark);
+    Block(scene, "TallWall", {3.5f, 8.5f, 4.0f}, {0.1f, 3.0f, 1.0f}, c.red);
+    Object& goal = Step(scene, "Goal", 4, 4, 8.0f, c.gold);
     // A low wall between the start and the back step: it blocks only while the bouncing ball is low.
     Block(scene, "LowWall", {0.0f, 0.6f, -0.5f}, {1.0f, 1.2f, 0.1f}, c.wood);
 
@@ -372,10 +384,10 @@ void BuildBallScene(Scene& scene) {
     auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
     level.Player = &ballObject;
     level.Goal = &goal;
-    level.ThreeStars = 6.0f;
-    level.TwoStars = 10.0f;
+    level.ThreeStars = 12.0f;
+    level.TwoStars = 20.0f;
     Canvas(scene, {"HOPPING BALL", "Push the stick diagonally to hop up the stairs", "TOP REACHED!", "FELL OFF",
-                   "Hop up the stairs to the gold block"},
+                   "Hop up to the gold block: which way past the walls?"},
            true);
     Decorations(scene, {0.0f, 0.0f, 0.0f}, {-3.0f, 0.0f, 4.0f});
 }

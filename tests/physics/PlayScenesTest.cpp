@@ -30,6 +30,19 @@ protected:
         run("step 1.2");
     }
     json physics() { return state()["physics"]; }
+    // Holds the stick until the ball sets off (at most 3 s), then lets go for the hop; whether it went.
+    bool holdUntilHop(const char* direction) {
+        const json from = physics()["player"]["position"];
+        run(std::string("stick ") + direction);
+        bool moved = false;
+        for (int i = 0; i < 60 && !moved; ++i) {
+            run("step 0.05");
+            moved = physics()["player"]["position"] != from;
+        }
+        run("stick release");
+        run("step 1.2");
+        return moved;
+    }
     static double rounded(const json& v, double unit = 0.01) { return std::round(v.get<double>() / unit) * unit; }
     // The score of the last level end reported to analytics.
     int lastScore() {
@@ -42,22 +55,35 @@ TEST_F(PhysicsPlay, BallClimbsTheStairsWithDiagonalsToTheGoal) {
     open("ball");
     EXPECT_EQ(state()["canvas"]["active"], "Menu");
     for (const char* d : {"-1 1", "1 1", "-1 1", "1 1"}) hop(d);
+    json s = state();
+    EXPECT_EQ(s["physics"]["player"]["position"], json::array({2.0, 4.4, 2.0}));  // on the terrace where the way forks
+    EXPECT_EQ(s["flags"]["finished"], false);
+    // Right, past the low fence (the held stick hops once the ball bounces high), then up.
+    for (const char* d : {"1 1", "1 1", "-1 1", "-1 1"}) holdUntilHop(d);
     run("step 1");
-    const json s = state();
+    s = state();
     EXPECT_EQ(s["flags"], json({{"started", true}, {"finished", true}, {"success", true}}));
-    EXPECT_EQ(s["physics"]["player"]["position"], json::array({2.0, 4.4, 2.0}));
-    // Golden: four hops of 1.25 s, the goal reached as the last move ends.
-    EXPECT_EQ(lastScore(), 5);
+    EXPECT_EQ(s["physics"]["player"]["position"], json::array({4.0, 8.4, 4.0}));
+    EXPECT_EQ(lastScore(), 10);  // golden under seed 3: the seconds rounded up
+    s = state();
     EXPECT_EQ(s["end"]["ended"], true);
     EXPECT_EQ(s["end"]["won"], true);
     EXPECT_EQ(s["end"]["stars"], 3);
-    EXPECT_EQ(s["end"]["time"], 4.6);
-    EXPECT_EQ(s["end"]["best"], "4.6 s");
+    EXPECT_EQ(s["end"]["best"], SceneRecord::Text(SceneRecord::Measure::Seconds, s["end"]["time"].get<float>()));
     // The goal holds the ball: it stays on the gold block long after the end, the stick held on.
     run("stick -1 1");
     run("step 10");
     run("stick release");
-    EXPECT_EQ(physics()["player"]["position"], json::array({2.0, 4.4, 2.0}));
+    EXPECT_EQ(physics()["player"]["position"], json::array({4.0, 8.4, 4.0}));
+}
+
+TEST_F(PhysicsPlay, BallsForwardForkEndsAtATallWall) {
+    open("ball");
+    for (const char* d : {"-1 1", "1 1", "-1 1", "1 1", "-1 1", "-1 1", "1 1"}) holdUntilHop(d);
+    EXPECT_EQ(physics()["player"]["position"], json::array({3.0, 7.4, 4.0}));
+    EXPECT_FALSE(holdUntilHop("1 1"));  // the wall shuts the last hop
+    EXPECT_EQ(physics()["player"]["position"], json::array({3.0, 7.4, 4.0}));
+    EXPECT_EQ(state()["flags"]["finished"], false);
 }
 
 TEST_F(PhysicsPlay, JumperRunsToTheFinishAndScoresItsSecondsRoundedUp) {
@@ -418,9 +444,10 @@ TEST_F(PlayToTheEnd, TheBallsBestShowsOnItsTileAndASlowerWinKeepsIt) {
     open("ball");
     EXPECT_EQ(physicsMode->Badge("ball"), "");
     const auto climb = [this](double pause) {
-        for (const char* d : {"-1 1", "1 1", "-1 1", "1 1"}) {
+        for (const char* d : {"-1 1", "1 1", "-1 1", "1 1", "1 1", "1 1", "-1 1", "-1 1"}) {
+            const json from = physics()["player"]["position"];
             run(std::string("stick ") + d);
-            run("step 0.05");
+            for (int i = 0; i < 60 && physics()["player"]["position"] == from; ++i) run("step 0.05");
             run("stick release");
             run("step " + std::to_string(1.2 + pause));
         }
@@ -429,15 +456,15 @@ TEST_F(PlayToTheEnd, TheBallsBestShowsOnItsTileAndASlowerWinKeepsIt) {
     json s = climb(0.0);
     ASSERT_EQ(s["end"]["won"], true);
     EXPECT_EQ(s["end"]["newBest"], true);
-    EXPECT_EQ(physicsMode->Badge("ball"), "best 4.6 s \u2605\u2605\u2605");
+    EXPECT_EQ(physicsMode->Badge("ball"), "best 9.6 s \u2605\u2605\u2605");
     ASSERT_TRUE(run("press Retry")["ok"]);
     run("step 0.1");
     s = climb(1.5);  // dawdling: slower, fewer stars
     ASSERT_EQ(s["end"]["won"], true);
     EXPECT_EQ(s["end"]["newBest"], false);
     EXPECT_LT(s["end"]["stars"].get<int>(), 3);
-    EXPECT_EQ(s["end"]["best"], "4.6 s");
-    EXPECT_EQ(physicsMode->Badge("ball"), "best 4.6 s \u2605\u2605\u2605");
+    EXPECT_EQ(s["end"]["best"], "9.6 s");
+    EXPECT_EQ(physicsMode->Badge("ball"), "best 9.6 s \u2605\u2605\u2605");
     // With the end panel up, Back goes Home.
     ASSERT_TRUE(run("back")["ok"]);
     run("step 0.1");
