@@ -150,7 +150,7 @@ void UIEndPanel::Show(const Result& result) {
     if (engine::Text* t = Stars.get()) t->setText(result.Won ? SceneRecord::StarText(_result.Stars) : "");
     if (engine::Text* t = Figures.get()) t->setText(FigureText());
     if (engine::Text* t = BestLine.get()) {
-        t->setText(result.Best.empty() ? "" : (result.NewBest && result.Won ? "New best! " : "Best ") + result.Best);
+        t->setText(result.Best.empty() ? "" : (result.NewBest && result.Won ? "New best: " : "Best: ") + result.Best);
     }
     if (engine::Button* b = NextButton.get()) b->object().setActive(result.Won);
     if (engine::CanvasGroup* card = GoalCard.get()) card->object().setActive(false);
