@@ -14,6 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/SceneRecord.h"
@@ -25,6 +27,20 @@ namespace {
 
 // Over the scene's interface, under the pause menu's canvas.
 constexpr int kEndCanvasOrder = 8;
+// The end panel's canvas is laid out for its card alone, not the whole
+// portrait screen: on a landscape phone the card fills the height, and its
+// buttons stay large enough to tap.
+constexpr glm::vec2 kEndReference{720.0f, 780.0f};
+
+engine::Object& CardFrame(UIBuilder& ui, engine::Object& parent) {
+    engine::Object& o = ui.scene.createObject("Frame", &parent);
+    auto& r = o.addComponent<engine::RectTransform>();
+    r.setAnchor({0.5f, 0.5f});
+    r.setPivot({0.5f, 0.5f});
+    r.setAnchoredPosition({0.0f, 0.0f});
+    r.setSizeDelta(kEndReference);
+    return o;
+}
 constexpr float kFade = 0.4f;
 constexpr engine::Color kOpaqueCard{0.98f, 0.96f, 0.9f, 1.0f};
 constexpr engine::Color kGold{0.95f, 0.72f, 0.1f, 1.0f};
@@ -46,29 +62,33 @@ UIEndPanel& UIEndPanel::Add(engine::Scene& scene, Options options) {
     engine::Engine::ConstructionScope scope(scene.engine());
     UIBuilder ui{scene};
     engine::Object& root = ui.CanvasRoot("EndCanvas", kEndCanvasOrder);
+    root.getComponent<engine::Canvas>()->setReferenceResolution(kEndReference);
     auto& end = root.addComponent<UIEndPanel>();
     end.Settings = options;
-    if (!options.Goal.empty()) end.GoalCard = &BuildGoalCard(ui, root, options.Goal, options.GoalY);
+    if (!options.Goal.empty()) {
+        engine::Object& goalRoot = ui.CanvasRoot("GoalCanvas", kEndCanvasOrder);
+        end.GoalCard = &BuildGoalCard(ui, goalRoot, options.Goal, options.GoalY);
+    }
 
     engine::CanvasGroup& panel = ui.Panel("EndPanel", root);
     panel.object().addComponent<engine::Image>().setColor(uicolors::kShade);
     // The shade takes every tap that misses the buttons, so nothing under it is pressed.
     panel.object().addComponent<engine::Button>();
-    engine::Object& frame = ui.Frame("Frame", panel.object());
-    ui.Box("Card", frame, {360.0f, 620.0f}, {600.0f, 720.0f}, kOpaqueCard).setSprite("round");
-    end.Title = &ui.Label("Title", frame, "", 54.0f, {360.0f, 340.0f}, {560.0f, 70.0f}, uicolors::kInk);
-    end.Stars = &ui.Label("Stars", frame, "", 96.0f, {360.0f, 450.0f}, {560.0f, 110.0f}, kGold);
-    end.Figures = &ui.Label("Figures", frame, "", 34.0f, {360.0f, 565.0f}, {560.0f, 100.0f}, uicolors::kInk);
-    end.BestLine = &ui.Label("Best", frame, "", 30.0f, {360.0f, 650.0f}, {560.0f, 44.0f}, uicolors::kInk);
+    engine::Object& frame = CardFrame(ui, panel.object());
+    ui.Box("Card", frame, {360.0f, 390.0f}, {600.0f, 700.0f}, kOpaqueCard).setSprite("round");
+    end.Title = &ui.Label("Title", frame, "", 54.0f, {360.0f, 120.0f}, {560.0f, 70.0f}, uicolors::kInk);
+    end.Stars = &ui.Label("Stars", frame, "", 96.0f, {360.0f, 225.0f}, {560.0f, 110.0f}, kGold);
+    end.Figures = &ui.Label("Figures", frame, "", 34.0f, {360.0f, 335.0f}, {560.0f, 100.0f}, uicolors::kInk);
+    end.BestLine = &ui.Label("Best", frame, "", 30.0f, {360.0f, 420.0f}, {560.0f, 44.0f}, uicolors::kInk);
     const bool next = !options.NextLabel.empty();
     if (next) {
-        end.NextButton = &ui.MakeButton("Next", frame, options.NextLabel, {360.0f, 760.0f}, {420.0f, 100.0f},
+        end.NextButton = &ui.MakeButton("Next", frame, options.NextLabel, {360.0f, 530.0f}, {420.0f, 100.0f},
                                         uicolors::kGreenButton);
     }
-    const float row = next ? 880.0f : 760.0f;
+    const float row = next ? 645.0f : 530.0f;
     end.RetryButton = &ui.MakeButton("Retry", frame, "Retry", {next ? 250.0f : 360.0f, row},
                                      {next ? 200.0f : 420.0f, 100.0f}, next ? uicolors::kOrangeButton : uicolors::kGreenButton);
-    const glm::vec2 homeAt = next ? glm::vec2(470.0f, row) : glm::vec2(360.0f, row + 120.0f);
+    const glm::vec2 homeAt = next ? glm::vec2(470.0f, row) : glm::vec2(360.0f, row + 115.0f);
     end.HomeButton = &ui.MakeButton("Home", frame, "Home", homeAt, {next ? 200.0f : 420.0f, 100.0f}, uicolors::kGreyButton);
     end.Panel = &panel;
     return end;
