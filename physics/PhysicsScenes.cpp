@@ -681,7 +681,7 @@ void BuildBoatsScene(Scene& scene) {
     gates.Gates.emplace_back(&BoatGate(scene, "Gate1", {-2.0f, 0.0f, 1.0f}, {3.0f, 2.0f, 1.0f}));
     gates.Gates.emplace_back(&BoatGate(scene, "Gate2", {-3.5f, 0.0f, -5.6f}, {1.0f, 2.0f, 2.8f}));
     UIBuilder ui{scene};
-    ui.Box("GatesCard", canvas, {360.0f, 130.0f + 100.0f}, {420.0f, 56.0f}, kCard).setSprite("round");
+    ui.Box("GatesCard", canvas, {360.0f, 230.0f}, {420.0f, 56.0f}, kCard).setSprite("round");
     gates.Label = &ui.Label("Gates", canvas, "", 28.0f, {360.0f, 230.0f}, {410.0f, 44.0f}, kInk);
     Decorations(scene, {0.0f, 0.0f, 8.0f}, {-2.0f, -0.5f, 12.0f});
 }
