@@ -65,6 +65,7 @@ void TowerGoals::ForgetGoals() { GoalsInPlay().clear(); }
 
 int TowerGoals::FewestUnits(const engine::Color& goal, const std::vector<engine::Color>& sources, int most) {
     const int kinds = static_cast<int>(sources.size());
+    if (kinds == 0) return most + 1;  // nothing to mix with
     // Every multiset of n units, as non-decreasing index lists: at most 70 of four from five.
     std::vector<int> pick;
     for (int n = 1; n <= most; ++n) {

@@ -249,6 +249,7 @@ TEST_F(TowerTest, ParIsTheFewestUnitsThatShowTheGoal) {
     for (const auto& c : cases) {
         EXPECT_EQ(TowerGoals::FewestUnits(c.goal, sources), c.fewest) << c.goal.r << " " << c.goal.g << " " << c.goal.b;
     }
+    EXPECT_EQ(TowerGoals::FewestUnits({1, 0, 0, 1}, {}), 5);  // no sources: beyond any recipe, and no read past the list
     EXPECT_EQ(TowerGoals::StarsFor(7, 7), 3);
     EXPECT_EQ(TowerGoals::StarsFor(10, 7), 2);
     EXPECT_EQ(TowerGoals::StarsFor(11, 7), 1);
