@@ -62,6 +62,22 @@ void execIn(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// The first column of the statement's first row, through a connection of its own.
+long long pragmaIn(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    long long value = -1;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int64(stmt, 0);
+    } else {
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
 std::vector<std::string> errors() {
     std::vector<std::string> out;
     for (const auto& line : engine::Log::instance().memory().lines())
@@ -226,10 +242,28 @@ TEST_F(StoreTest, BrokenFilesAreMovedAsideAndPlayStartsFromDefaults) {
         EXPECT_GE(damaged.size(), 8192u);
         damaged.replace(4096, 200, std::string(200, '\xee'));
     }
+    // A real store whose key index was overwritten: loading scans the table
+    // and never reads the index, so only the integrity check can find it.
+    std::string damagedIndex;
+    {
+        TempDir scratch;
+        const fs::path store = scratch / "options.db";
+        {
+            SqliteStore made(store);
+            for (int i = 0; i < 10; ++i) made.setInt("Key" + std::to_string(i), i);
+        }
+        const long long page = pragmaIn(store, "PRAGMA page_size");
+        const long long root = pragmaIn(store, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'");
+        ASSERT_GT(root, 1);
+        damagedIndex = TempDir::read(store);
+        ASSERT_GE(damagedIndex.size(), std::size_t(root * page));
+        damagedIndex.replace(std::size_t((root - 1) * page), 200, std::string(200, '\xee'));
+    }
     const std::vector<Case> cases = {
         {"garbage", "this is not a database at all, just some text that got here somehow\n"},
         {"sqlite header with garbage pages", badPages},
         {"damaged table page", damaged},
+        {"damaged index page", damagedIndex},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
