@@ -59,6 +59,10 @@ TEST(PathLevelFile, EveryFaultIsReportedWithFileFieldAndReason) {
          "bad.json: blocks[1].connectors[1].position: is inside the block without exactly one partner there"},
         {"line index", [](json& j) { j["blocks"][0]["connectors"][0]["line"] = 4; },
          "bad.json: blocks[0].connectors[0].line: 4 names no line of this block"},
+        {"line one past the last", [](json& j) { j["blocks"][1]["connectors"][1]["line"] = 2; },
+         "bad.json: blocks[1].connectors[1].line: 2 names no line of this block"},
+        {"negative line", [](json& j) { j["blocks"][0]["connectors"][0]["line"] = -1; },
+         "bad.json: blocks[0].connectors[0].line: -1 names no line of this block"},
         {"missing", [](json& j) { j["blocks"][0].erase("position"); }, "bad.json: blocks[0].position: is missing"},
         {"typo", [](json& j) { j["settings"]["AutoMixx"] = true; }, "bad.json: settings.AutoMixx: unknown field"},
         {"type", [](json& j) { j["settings"]["OnEndZoomOut"] = "yes"; },
@@ -68,6 +72,8 @@ TEST(PathLevelFile, EveryFaultIsReportedWithFileFieldAndReason) {
          "bad.json: onEndMove[0].object: \"Ship\" names no scenery"},
         {"no blocks", [](json& j) { j["blocks"] = json::array(); }, "bad.json: blocks: is empty"},
         {"huge", [](json& j) { j["settings"]["PreviewRadius"] = 1e300; }, "bad.json: settings.PreviewRadius: is out of range"},
+        {"setting outside its range", [](json& j) { j["settings"]["PreviewRadius"] = 1000; },
+         "bad.json: settings.PreviewRadius: 1000 is outside [0.5, 100]"},
     };
     for (const Case& c : cases) {
         json j = Good();
