@@ -25,6 +25,9 @@ for flag in --level --seed --frames --seconds; do
     done
 done
 expect_refused --level 10000001
+# ...while the largest allowed level plays.
+"$bin" --headless --seconds 0.1 --data-dir "$dir/data" --level 10000000 >/dev/null 2>"$dir/err" ||
+    fail "--level 10000000, the largest allowed, was refused"
 expect_refused --seconds 86401
 expect_refused --data-dir "$dir/a-file"
 expect_refused --data-dir "$dir/a-file/below"
