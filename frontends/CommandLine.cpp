@@ -124,6 +124,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         }
         if (!result.ok()) return result;
     }
+    // Headless runs draw nothing: a screenshot asked of one would silently not appear.
+    if (o.headless && o.screenshot) result.error = "--screenshot needs the window; --headless takes no screenshot";
     return result;
 }
 
