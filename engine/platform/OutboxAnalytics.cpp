@@ -13,7 +13,7 @@ OutboxAnalytics::OutboxAnalytics(const Clock& clock, std::filesystem::path file)
     if (!out_->isOpen()) fail(std::strerror(out_->lastError()));
     if (out_->rotatedUnread())
         logWarning("[analytics] the outbox " + file_.string() + " was past its cap of " + std::to_string(kCapBytes) +
-                   " bytes or held no whole line near its end; moved it unread to " + out_->rotatedPath().string());
+                   " bytes; moved it unread to " + out_->rotatedPath().string());
     if (out_->tornBytesMovedAside() > 0)
         logWarning("[analytics] the outbox " + file_.string() + " ended in a torn line (" +
                    std::to_string(out_->tornBytesMovedAside()) + " bytes); moved it to " + file_.string() + ".torn");

@@ -86,6 +86,15 @@ std::string encodeUriPath(const std::string& path) {
 
 std::string inQuotes(std::string_view key) { return logQuote(key); }
 
+// The file with its folder's links resolved: the folder may be a link (a data
+// directory kept on another disk), while the file itself is opened without
+// following one, and SQLite's NOFOLLOW refuses a link anywhere in the path.
+std::filesystem::path resolvedFolder(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : ".", ec);
+    return ec ? file : folder / file.filename();
+}
+
 // A file crafted or edited by another program must not run its own SQL in
 // our connection (triggers, views) nor be able to damage itself through it.
 void makeDefensive(sqlite3* db) {
@@ -185,7 +194,7 @@ SqliteStore::SqliteStore(std::filesystem::path file, Access access) : file_(std:
 bool SqliteStore::tryOpenReadOnly(OpenFailure& failure) {
     // Plain read-only first (sees the WAL); immutable when not even the -shm can be made.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
-        const std::string uri = "file:" + encodeUriPath(file_.string()) + "?" + mode;
+        const std::string uri = "file:" + encodeUriPath(resolvedFolder(file_).string()) + "?" + mode;
         int rc = sqlite3_open_v2(uri.c_str(), &db_,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
@@ -235,7 +244,7 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
     std::error_code ec;
     const bool filesExisted = std::filesystem::exists(file_, ec) && std::filesystem::exists(withSuffix(file_, "-wal"), ec);
     // NOFOLLOW: a link in the data directory must not lead the writes out of it.
-    int rc = sqlite3_open_v2(file_.c_str(), &db_,
+    int rc = sqlite3_open_v2(resolvedFolder(file_).c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
     if (rc != SQLITE_OK) return fail(rc);

@@ -376,4 +376,20 @@ TEST_F(PlatformTest, LinksAndFifosInTheDataDirectoryAreRefusedInOneLine) {
     }
 }
 
+// The folder itself may be a link (a player keeps it on another disk): it is
+// used as the folder it points at, and play saves as usual.
+TEST_F(PlatformTest, ADataDirectoryThatIsALinkIsUsedAsTheFolderItNames) {
+    TempDir disk;
+    fs::create_symlink(disk.path(), dir / "data");
+    {
+        engine::Engine engine;
+        engine::Platform platform(engine, {(dir / "data").string(), engine::Settings::defaultConfigDirectory()});
+        EXPECT_FALSE(platform.savingOff());
+        engine.services().store->setInt("Coin", 8);
+        EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    }
+    EXPECT_EQ(engine::SqliteStore(disk / "options.db").getInt("Coin"), 8);
+    EXPECT_TRUE(fs::exists(disk / "harvestday.log"));
+}
+
 }  // namespace
