@@ -158,7 +158,10 @@ TEST(PathLevelFile, FilesAndListsPastTheirCapsAreRefusedNamingTheCap) {
         SCOPED_TRACE(c.file);
         const PathLevel::Result r = PathLevel::Load(dir / c.file);
         EXPECT_FALSE(r.Level);
-        ASSERT_FALSE(r.Errors.empty());
+        if (r.Errors.empty()) {
+            ADD_FAILURE() << "accepted";
+            continue;
+        }
         EXPECT_EQ(r.Errors[0].rfind(c.fault, 0), 0u) << r.Errors[0];
         EXPECT_LE(r.Errors.size(), 2u) << "a list past its cap is not read entry by entry";
     }
