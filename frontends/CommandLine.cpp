@@ -133,7 +133,7 @@ std::string CommandLine::usage() {
     return "usage: harvestday [flags]\n"
            "  --headless        run without a window for --seconds of game time\n"
            "  --fullscreen      start the window full screen (F11 toggles)\n"
-           "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it)\n"
+           "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it); needs the window\n"
            "  --frames N        render N frames, then exit\n"
            "  --window WxH      window size in pixels (default 720x1280, shrunk to fit the display)\n"
            "  --scene NAME      scene to start in (default: start)\n"

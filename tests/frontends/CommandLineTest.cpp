@@ -81,6 +81,8 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--frames", "0"}, "--frames wants a number of frames, 1 or more; got \"0\""},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs the window; --headless takes no screenshot"},
+        {{"--screenshot", "shot.png", "--headless"}, "--screenshot needs the window; --headless takes no screenshot"},
         {{"--player", "clever"}, "--player wants strong or simple; got \"clever\""},
     };
     for (const auto& [args, error] : cases) {

@@ -35,6 +35,12 @@ expect_refused --data-dir ''
 expect_refused --scene no-such-scene
 expect_refused --screenshot "$dir/shot.png"  # headless draws nothing to save
 [ ! -e "$dir/shot.png" ] || fail "a headless run wrote a screenshot"
+# Without a display the window falls back to headless play: a screenshot asked for is said not to be written.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" --screenshot "$dir/shot.png" --data-dir "$dir/data" \
+    >/dev/null 2>"$dir/err"
+status=$?
+[ "$status" -eq 1 ] || fail "a screenshot without a display exited with $status, not 1"
+grep -q '^harvestday: no screenshot written' "$dir/err" || fail "a screenshot without a display: no clear line"
 # The data folder named by the environment is held to the same rule as the flag.
 tried=$((tried + 1))
 HARVESTDAY_DATA_DIR="$dir/a-file" "$bin" --headless --seconds 0.1 >/dev/null 2>"$dir/err"
