@@ -46,6 +46,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.dev = true;
             continue;
         }
+        if (flag == "--always-draw" || flag == "--first-frame") {
+            (flag == "--always-draw" ? o.alwaysDraw : o.firstFrame) = true;
+            continue;
+        }
         if (flag == "--help" || flag == "-h") {
             o.help = true;
             continue;
@@ -135,6 +139,9 @@ std::string CommandLine::usage() {
            "  --fullscreen      start the window full screen (F11 toggles)\n"
            "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it); needs the window\n"
            "  --frames N        render N frames, then exit\n"
+           "  --always-draw     draw every frame; by default the window draws only when the picture changes\n"
+           "                    and sleeps while nothing moves\n"
+           "  --first-frame     print the time from process start to the first frame on screen\n"
            "  --window WxH      window size in pixels (default 720x1280, shrunk to fit the display)\n"
            "  --scene NAME      scene to start in (default: start)\n"
            "  --seconds S       game time to run, in seconds (default: 5)\n"

@@ -140,8 +140,11 @@ public:
 
 private:
     void push(std::optional<std::string> line) {
-        std::lock_guard lock(mutex_);
-        lines_.push_back(std::move(line));
+        {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(std::move(line));
+        }
+        frontend::WindowApp::wakeFromAnyThread();  // the window may be asleep, waiting for events
     }
     std::mutex mutex_;
     std::deque<std::optional<std::string>> lines_;
@@ -160,6 +163,7 @@ int RunWindow(GameSession& session, const RunOptions& options) {
     w.frames = options.frames.value_or(options.screenshot ? 1 : 0);
     w.screenshotPath = options.screenshot.value_or("");
     w.window.hidden = options.screenshot.has_value() && options.frames.has_value();
+    w.alwaysDraw = options.alwaysDraw;
     window.soundOn = [] { return GameOptions::Sound(); };
     window.onPause = [](bool paused) { GameEvents::TrackApplicationPause(paused); };
 
@@ -179,7 +183,11 @@ int RunWindow(GameSession& session, const RunOptions& options) {
         };
     }
     switch (window.open(w)) {
-        case frontend::WindowOpenResult::Opened: return window.run();
+        case frontend::WindowOpenResult::Opened: {
+            const int code = window.run();
+            if (options.firstFrame) std::printf("first frame after %.1f ms\n", window.firstFrameSeconds() * 1000.0);
+            return code;
+        }
         case frontend::WindowOpenResult::NoDisplay:
             std::fputs("harvestday: no display to open a window on; showing the game with the headless autoplayer "
                        "instead (for the window, run it in a desktop session or under "
