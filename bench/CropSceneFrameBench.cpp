@@ -101,7 +101,7 @@ void RunFrames(benchmark::State& state, Case which) {
         state.SkipWithError("no GL context");
         return;
     }
-    std::vector<double> frameMs;
+    benchsupport::FrameSamples frames;
     {
         SessionOptions options;
         options.inMemory = true;
@@ -127,7 +127,7 @@ void RunFrames(benchmark::State& state, Case which) {
                 if (which == Case::Bomb) StartBombBlast(); else StartWinSequence();
             }
             CALLGRIND_TOGGLE_COLLECT;
-            const auto start = std::chrono::steady_clock::now();
+            frames.start();
             engine.step(1.0f / 60.0f);
             list = frontend::FrameDrawList();
             scene.build(engine, {720, 1280}, 1.0f, list);
@@ -135,13 +135,11 @@ void RunFrames(benchmark::State& state, Case which) {
             w->window->swap();
             glFinish();
             CALLGRIND_TOGGLE_COLLECT;
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.SetIterationTime(seconds);
-            frameMs.push_back(seconds * 1000.0);
+            state.SetIterationTime(frames.stop());
             ++frame;
         }
     }
-    benchsupport::ReportFrames(state, frameMs, w->renderer->lastStats());
+    benchsupport::ReportFrames(state, frames, w->renderer->lastStats());
 }
 
 void BM_CropSceneIdle(benchmark::State& state) { RunFrames(state, Case::Idle); }
