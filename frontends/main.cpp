@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/GameSound.h"
 #include "core/GameOptions.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
@@ -164,6 +165,9 @@ int RunWindow(GameSession& session, const RunOptions& options) {
     w.screenshotPath = options.screenshot.value_or("");
     w.window.hidden = options.screenshot.has_value() && options.frames.has_value();
     w.alwaysDraw = options.alwaysDraw;
+    // Real-time play starts drawing while the music renders; fixed frames
+    // (scripted play, screenshots) keep the sound where it always starts.
+    if (!w.fixedStep) GameSound::RenderInBackground();
     window.soundOn = [] { return GameOptions::Sound(); };
     window.onPause = [](bool paused) { GameEvents::TrackApplicationPause(paused); };
 

@@ -79,11 +79,12 @@ WindowOpenResult WindowApp::open(const WindowRunOptions& options) {
     // Optional devices: each may be missing on a desktop.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_InitSubSystem(SDL_INIT_SENSOR);
-    // The sound switch holds from the first sample, before anything plays.
-    const bool muted = soundOn && !soundOn();
-    if (options_.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.open(muted)) {
-        engine::AudioOutput::setCurrent(&audio_.mixer());
-    }
+    // A window that steps the game in real time opens its sound device after
+    // the first frame is on screen (it takes tens of milliseconds); fixed
+    // frames and scripted play open it first, so what they record starts
+    // with the first frame.
+    audioPending_ = options_.sound && options_.stepsEngine && !options_.fixedStep;
+    if (options_.sound && !audioPending_) openAudio();
 
     window_ = GameWindow::open(options_.window);
     if (!window_) return WindowOpenResult::Failed;
@@ -104,6 +105,14 @@ WindowOpenResult WindowApp::open(const WindowRunOptions& options) {
     timer_ = FrameTimer();
     pacer_ = FramePacer(options_.alwaysDraw);
     return WindowOpenResult::Opened;
+}
+
+void WindowApp::openAudio() {
+    // The sound switch holds from the first sample, before anything plays.
+    const bool muted = soundOn && !soundOn();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.open(muted)) {
+        engine::AudioOutput::setCurrent(&audio_.mixer());
+    }
 }
 
 void WindowApp::wakeFromAnyThread() {
@@ -186,7 +195,8 @@ bool WindowApp::saveScreenshotNow(const std::string& path) {
 void WindowApp::waitForEvents() {
     slept_ = false;
     const double wait = pacer_.waitSeconds();
-    if (!pacer_.asleep() || !realTime()) return;
+    // A run of a counted number of frames wants them done, not slept through.
+    if (!pacer_.asleep() || !realTime() || options_.frames > 0) return;
     slept_ = true;
     if (wait <= 0.0) return;
     const int ms = static_cast<int>(std::ceil(wait * 1000.0));
@@ -273,6 +283,10 @@ bool WindowApp::frame() {
         if (++framesDrawn_ == 1) {
             firstFrameSeconds_ = FrameTimer::secondsSinceProcessStart();
             engine::logInfo("[window] first frame after " + std::to_string(static_cast<int>(firstFrameSeconds_ * 1000.0)) + " ms");
+        }
+        if (audioPending_) {
+            audioPending_ = false;
+            openAudio();
         }
     }
 

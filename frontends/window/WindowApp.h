@@ -94,6 +94,7 @@ private:
     void syncConsole();
     void drawScene();
     void waitForEvents();
+    void openAudio();
     void stepEngine(double realSeconds);
     // Frames are stepped and drawn in real time (not the fixed frames of a
     // screenshot run or a test, which never wait).
@@ -116,6 +117,7 @@ private:
     bool exposed_ = false;  // the window's pixels were lost or resized: draw whatever the list says
     bool slept_ = false;    // the last wait for events ended a sleep
     int framesDrawn_ = 0;
+    bool audioPending_ = false;  // the sound device opens after the first frame
     double firstFrameSeconds_ = 0.0;
     int framesDone_ = 0;
     int vSyncApplied_ = -2;
