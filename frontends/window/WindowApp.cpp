@@ -260,7 +260,9 @@ bool WindowApp::frame() {
     FramePacer::Frame facts;
     facts.input = eventsThisFrame_ || input_->steering();
     facts.pictureChanged = framesDrawn_ == 0 || !(drawList_ == shown_);
-    facts.mustDraw = framesDrawn_ == 0 || exposed_ || console_.isOpen() || (last && !options_.screenshotPath.empty());
+    // The console is drawn over the scene: while it is open, and once more when it closes.
+    const bool console = console_.isOpen() || consoleOnScreen_;
+    facts.mustDraw = framesDrawn_ == 0 || exposed_ || console || (last && !options_.screenshotPath.empty());
     // Scripted play steps the game itself: only its commands change the picture.
     if (options_.stepsEngine) {
         const engine::Engine::FrameDemand demand = engine_.frameDemand();
@@ -278,6 +280,7 @@ bool WindowApp::frame() {
             renderer_->saveScreenshot(options_.screenshotPath, window_->drawableSize());
         }
         window_->swap();
+        consoleOnScreen_ = console_.isOpen();
         std::swap(shown_, drawList_);
         exposed_ = false;
         if (++framesDrawn_ == 1) {

@@ -117,6 +117,7 @@ private:
     bool exposed_ = false;  // the window's pixels were lost or resized: draw whatever the list says
     bool slept_ = false;    // the last wait for events ended a sleep
     int framesDrawn_ = 0;
+    bool consoleOnScreen_ = false;  // the last swapped frame showed the console
     bool audioPending_ = false;  // the sound device opens after the first frame
     double firstFrameSeconds_ = 0.0;
     int framesDone_ = 0;

@@ -291,6 +291,42 @@ TEST(FramePacingOfATween, ATweenStartedByADelayedCallDrawsEveryFrame) {
     EXPECT_LE(paced.drawn, PictureChanges(always) + 2);
 }
 
+// The log console is drawn over an unchanged scene: the frame that closes it
+// must be drawn too, or its last picture stays on screen.
+TEST(FramePacingOfTheConsole, OpeningAndClosingTheConsoleBothDraw) {
+    ASSERT_TRUE(windowtest::OffscreenGl::get().ok());
+    engine::Engine engine;
+    engine::Object& camera = engine.scene().createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<engine::Camera>();
+    frontend::WindowApp app(engine);
+    ASSERT_EQ(app.open(Options(false)), frontend::WindowOpenResult::Opened);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app.frame());
+    };
+    auto pressF1 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(app.window().sdl());
+        e.key.keysym.sym = SDLK_F1;
+        e.key.keysym.scancode = SDL_SCANCODE_F1;
+        SDL_PushEvent(&e);
+    };
+    frames(10);
+    const int still = app.framesDrawn();
+    ASSERT_EQ(still, 1);
+    pressF1();
+    frames(1);
+    ASSERT_TRUE(app.console().isOpen());
+    EXPECT_EQ(app.framesDrawn(), still + 1);
+    pressF1();
+    frames(1);
+    ASSERT_FALSE(app.console().isOpen());
+    EXPECT_EQ(app.framesDrawn(), still + 2) << "the frame that closed the console was not drawn";
+    frames(10);
+    EXPECT_EQ(app.framesDrawn(), still + 2);
+}
+
 }  // namespace
 
 #endif
