@@ -140,7 +140,7 @@ std::string CommandLine::usage() {
            "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it); needs the window\n"
            "  --frames N        render N frames, then exit\n"
            "  --always-draw     draw every frame; by default the window draws only when the picture changes\n"
-           "                    and sleeps while nothing moves\n"
+           "                    and sleeps while nothing moves (a run of --frames N draws all N)\n"
            "  --first-frame     print the time from process start to the first frame on screen\n"
            "  --window WxH      window size in pixels (default 720x1280, shrunk to fit the display)\n"
            "  --scene NAME      scene to start in (default: start)\n"

@@ -103,7 +103,9 @@ WindowOpenResult WindowApp::open(const WindowRunOptions& options) {
         };
     }
     timer_ = FrameTimer();
-    pacer_ = FramePacer(options_.alwaysDraw);
+    // A run of a counted number of frames (a screenshot, a recording) draws
+    // every one as it always did: its length in real time is part of it.
+    pacer_ = FramePacer(options_.alwaysDraw || options_.frames > 0);
     return WindowOpenResult::Opened;
 }
 
@@ -195,8 +197,7 @@ bool WindowApp::saveScreenshotNow(const std::string& path) {
 void WindowApp::waitForEvents() {
     slept_ = false;
     const double wait = pacer_.waitSeconds();
-    // A run of a counted number of frames wants them done, not slept through.
-    if (!pacer_.asleep() || !realTime() || options_.frames > 0) return;
+    if (!pacer_.asleep() || !realTime()) return;
     slept_ = true;
     if (wait <= 0.0) return;
     const int ms = static_cast<int>(std::ceil(wait * 1000.0));
