@@ -11,8 +11,10 @@
 //       build/bench/bench_CropSceneFrameBench --benchmark_filter=Full7x7
 // counts only the timed frames (Mesa rasterising on the calling thread).
 //
-// Cases: idle play on the 5 x 5 board, the win sequence popping a full 5 x 5
-// board, a full 7 x 7 endless board, its win sequence, and a bomb blast.
+// Cases: the menu waiting over the day's first board (what a window drawing
+// every frame spends on it), idle play on the 5 x 5 board, the win sequence
+// popping a full 5 x 5 board, a full 7 x 7 endless board, its win sequence,
+// and a bomb blast.
 #if HARVEST_HAS_WINDOW
 #include <algorithm>
 #include <chrono>
@@ -92,7 +94,7 @@ void StartBombBlast() {
     garden->DoBomb(middle);
 }
 
-enum class Case { Idle, Win5, Full7, Win7, Bomb };
+enum class Case { Menu, Idle, Win5, Full7, Win7, Bomb };
 
 void RunFrames(benchmark::State& state, Case which) {
     engine::Log::instance().setStderrEnabled(false);
@@ -106,7 +108,7 @@ void RunFrames(benchmark::State& state, Case which) {
         SessionOptions options;
         options.inMemory = true;
         options.seed = 5;
-        options.endless = true;
+        options.endless = which != Case::Menu;
         GameSession session(options);
         session.boot();
         engine::Engine& engine = session.engine();
@@ -142,6 +144,7 @@ void RunFrames(benchmark::State& state, Case which) {
     benchsupport::ReportFrames(state, frames, w->renderer->lastStats());
 }
 
+void BM_CropSceneMenu(benchmark::State& state) { RunFrames(state, Case::Menu); }
 void BM_CropSceneIdle(benchmark::State& state) { RunFrames(state, Case::Idle); }
 void BM_CropSceneWinSequence(benchmark::State& state) { RunFrames(state, Case::Win5); }
 void BM_CropSceneFull7x7(benchmark::State& state) { RunFrames(state, Case::Full7); }
@@ -155,7 +158,8 @@ void BM_CropSceneBomb(benchmark::State& state) { RunFrames(state, Case::Bomb); }
 int main(int argc, char** argv) {
     const char* frames = std::getenv("HARVEST_BENCH_FRAMES");
     const auto iterations = static_cast<benchmark::IterationCount>(frames ? std::max(1, std::atoi(frames)) : 360);
-    for (auto [name, fn] : {std::pair{"BM_CropSceneIdle", &BM_CropSceneIdle},
+    for (auto [name, fn] : {std::pair{"BM_CropSceneMenu", &BM_CropSceneMenu},
+                            std::pair{"BM_CropSceneIdle", &BM_CropSceneIdle},
                             std::pair{"BM_CropSceneWinSequence", &BM_CropSceneWinSequence},
                             std::pair{"BM_CropSceneFull7x7", &BM_CropSceneFull7x7},
                             std::pair{"BM_CropSceneWin7x7", &BM_CropSceneWin7x7},
