@@ -47,6 +47,9 @@ inline std::unique_ptr<OffscreenWindow> OpenOffscreenWindow() {
     w->window = frontend::GameWindow::open(settings);
     w->renderer = std::make_unique<frontend::GlRenderer>();
     w->ok = w->window && w->renderer->init();
+    // HARVEST_GROUND=mesh draws a plain ground as a mesh, to compare with its clear.
+    const char* ground = std::getenv("HARVEST_GROUND");
+    w->renderer->setGroundAsClear(!ground || std::string(ground) != "mesh");
     return w;
 }
 
@@ -105,6 +108,7 @@ inline void ReportFrames(benchmark::State& state, const FrameSamples& frames, co
     state.counters["lp_threads"] = threads ? std::atof(threads) : -1.0;  // -1: Mesa's default (one per core)
     state.counters["draws"] = stats.drawCalls;
     state.counters["tris"] = static_cast<double>(stats.triangles);
+    state.counters["ground_cleared"] = stats.groundCleared ? 1.0 : 0.0;
 }
 
 }  // namespace benchsupport
