@@ -31,12 +31,12 @@ class Text;
 class UIEndPanel : public engine::Component {
 public:
     struct Options {
-        std::string Goal;                     // the goal line shown at the start
+        std::string Goal{};                   // the goal line shown at the start
         float GoalY = 300.0f;                 // its card's centre, reference pixels from the top
         std::string WonTitle = "WELL DONE!";
         std::string LostTitle = "TRY AGAIN";
-        std::string NextLabel;                // a Next button with this label; empty: none
-        std::string NextScene;                // the scene Next loads; empty: Next raises NextPressed
+        std::string NextLabel{};              // a Next button with this label; empty: none
+        std::string NextScene{};              // the scene Next loads; empty: Next raises NextPressed
         bool OutcomeSound = true;             // false where the level flow's canvas plays it
     };
     struct Result {
@@ -48,7 +48,7 @@ public:
         int ScoreOf = -1;       // out of how many
         std::string ScoreName = "Coins";
         int Stars = 0;          // 1..3 when won
-        std::string Best;       // the best as shown, this result included
+        std::string Best{};     // the best as shown, this result included
         bool NewBest = false;
     };
 
