@@ -197,7 +197,7 @@ void BuildTowersScene(Scene& scene) {
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     goals.Undo = &ui.MakeButton("Undo", canvas, "Undo", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     UIEndPanel::Add(scene, {.Goal = "Mix each tower's goal colour in as few taps as you can",
-                            .GoalY = 1060.0f,
+                            .GoalY = 250.0f,  // between the title card and the board
                             .WonTitle = "ALL MIXED!",
                             .NextLabel = "Next"});
     UIPauseMenu::Add(scene);
