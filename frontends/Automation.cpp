@@ -37,11 +37,13 @@ constexpr double kMaxCoordinate = 100000.0;
 
 json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
-// Screen pixels of the reference screen, rounded to a tenth.
+// Pixels of the screen the fingers of `down` and `move` use (the reference
+// screen headless, the window's own in a window of another shape), rounded
+// to a tenth.
 json ScreenPoint(const glm::vec3& world) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return {{"x", nullptr}, {"y", nullptr}};
-    const glm::vec3 p = camera->worldToScreen(world, engine::kReferenceScreen);
+    const glm::vec3 p = camera->worldToScreen(world);
     return {{"x", std::round(p.x * 10.0f) / 10.0f}, {"y", std::round(p.y * 10.0f) / 10.0f}};
 }
 
@@ -272,6 +274,11 @@ json Automation::snapshot() const {
                 fields.push_back(field);
             }
         }
+        // The two fields lit as the dragged pair's landing, or none.
+        json landing = json::array();
+        if (g->LandingL() && g->LandingR()) {
+            for (const Field* f : {g->LandingL(), g->LandingR()}) landing.push_back({{"row", f->Row}, {"column", f->Column}});
+        }
         board = {{"size", g->Size},
                  {"maxColors", g->MaxColors},
                  {"bombs", Garden::Bombs()},
@@ -281,7 +288,8 @@ json Automation::snapshot() const {
                  {"popCount", g->LevelPopCount},
                  {"popColor", popColor},
                  {"goals", goals},
-                 {"fields", fields}};
+                 {"fields", fields},
+                 {"landing", landing}};
     }
     s["board"] = board;
 

@@ -227,12 +227,14 @@ void BuildBoard(Scene& scene, bool endless) {
     garden.Background = &background.object();
 }
 
-// A marker under a dragged crop: a field without a collider, on a layer the board's rays skip.
+// A marker under a dragged crop: a field without a collider, on a layer the
+// board's rays skip. The hand lays it on the board straight below its crop,
+// a soft shadow that shows where the crop will land.
 engine::Handle<Field> Marker(Scene& scene, Object& parent, const char* name, float x) {
     Object& o = scene.createObject(name, &parent);
     o.setLayer(engine::Layers::IgnoreRaycast);
     o.transform().setLocalPosition({x, -0.05f, 0.0f});
-    Mesh(scene, o, "Ring", MeshKind::Cylinder, {0, 0, 0}, {1.0f, 0.04f, 1.0f}, Mat("Marker", {1, 1, 1, 0.5f}));
+    Mesh(scene, o, "Ring", MeshKind::Cylinder, {0, 0, 0}, {0.78f, 0.02f, 0.78f}, Mat("Marker", {0.16f, 0.1f, 0.04f, 0.45f}));
     return engine::Handle<Field>(&o.addComponent<Field>());
 }
 
