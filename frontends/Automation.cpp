@@ -20,6 +20,7 @@
 #include "garden/Crop.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
+#include "garden/GardenHints.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
 #include "garden/HandNext.h"
@@ -339,6 +340,14 @@ json Automation::snapshot() const {
         scores.push_back(label ? label->text() : "");
     }
     s["scores"] = scores;
+
+    // The first lesson showing: its name and words, or none.
+    const GardenHints* hints = engine_.scene().findComponent<GardenHints>(true);
+    if (hints && hints->Showing() != GardenHints::Kind::None) {
+        s["hint"] = {{"name", GardenHints::Name(hints->Showing())}, {"text", GardenHints::Words(hints->Showing())}};
+    } else {
+        s["hint"] = nullptr;
+    }
     GameSnapshot::Sections().raise(s);
     return s;
 }

@@ -29,6 +29,7 @@
 #include "garden/CropMark.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
+#include "garden/GardenHints.h"
 #include "garden/GardenLayout.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
@@ -120,6 +121,25 @@ void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec
 // The goal counters' row, under the menu card and above the board's band.
 constexpr float kGoalRow = 360.0f;
 
+// The ghost finger of the first lessons: a fingertip under a see-through
+// pair or bomb, carried by the lessons over the board.
+void BuildGhost(Scene& scene, GardenHints& hints) {
+    Object& ghost = scene.createObject("Ghost");
+    ghost.setLayer(engine::Layers::IgnoreRaycast);
+    auto glass = Mat("Ghost", {1.0f, 1.0f, 1.0f, 0.55f});
+    Object& pair = scene.createObject("GhostPair", &ghost);
+    Mesh(scene, pair, "A", MeshKind::Sphere, {-0.625f, 0.0f, 0.0f}, glm::vec3(0.7f), glass);
+    Mesh(scene, pair, "B", MeshKind::Sphere, {0.625f, 0.0f, 0.0f}, glm::vec3(0.7f), glass);
+    Object& bomb = scene.createObject("GhostBomb", &ghost);
+    Mesh(scene, bomb, "Body", MeshKind::Sphere, {0.0f, 0.0f, 0.0f}, glm::vec3(0.7f), Mat("GhostBomb", {0.18f, 0.18f, 0.22f, 0.55f}));
+    auto& tip = Mesh(scene, ghost, "Tip", MeshKind::Sphere, {0.0f, 0.25f, -0.6f}, glm::vec3(0.42f), Mat("Fingertip", {1.0f, 0.86f, 0.74f, 0.95f}));
+    Mesh(scene, tip.object(), "Nail", MeshKind::Sphere, {0.0f, 0.35f, 0.25f}, glm::vec3(0.5f, 0.3f, 0.45f), Mat("Nail", {1.0f, 0.97f, 0.95f, 1.0f}));
+    ghost.setActive(false);
+    hints.Ghost = &ghost;
+    hints.GhostPair = &pair;
+    hints.GhostBomb = &bomb;
+}
+
 void BuildCanvas(Scene& scene, bool endless) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
@@ -181,6 +201,20 @@ void BuildCanvas(Scene& scene, bool endless) {
     canvas.HintText = &ui.Label("HintText", hint.object(), "", 34.0f, {360.0f, 1045.0f}, {680.0f, 50.0f}, {1, 1, 1, 1});
     canvas.HintText->setOutline(kRim);
     canvas.Hint = &hint;
+
+    // The first lessons' card, between the board and the hand: over no field
+    // and not over the pair at rest; it makes way while a piece is held.
+    engine::CanvasGroup& lesson = ui.Panel("Lesson", frame);
+    ui.Box("Card", lesson.object(), {360.0f, 1040.0f}, {700.0f, 92.0f}, kEndCard);  // opaque: the turn tip lies beneath
+    engine::Text& lessonText =
+        ui.Label("LessonText", lesson.object(), "", 28.0f, {282.0f, 1040.0f}, {540.0f, 84.0f}, kInk);
+    engine::Button& skip = ui.MakeButton("LessonSkip", lesson.object(), "Got it", {626.0f, 1040.0f}, {150.0f, 88.0f},
+                                         kGreenButton, 30.0f);
+    auto& hints = scene.createObject("Hints").addComponent<GardenHints>();
+    hints.Card = &lesson;
+    hints.Text = &lessonText;
+    hints.Skip = &skip;
+    BuildGhost(scene, hints);
 
     // End: after the level.
     engine::CanvasGroup& end = ui.Panel("End", frame);

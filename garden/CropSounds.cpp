@@ -94,6 +94,13 @@ void RegisterCropSounds() {
         GameSound::Register("Refuse", {a, b});
     }
     {
+        // A lesson appears: two soft rising bell notes, under the taps.
+        Tone a = Blip(0.0f, Hz(76), Hz(76), 0.25f, 0.12f, 0.12f);
+        Tone b = Blip(0.09f, Hz(83), Hz(83), 0.35f, 0.1f, 0.16f);
+        a.wave = b.wave = Wave::Triangle;
+        GameSound::Register("Hint", {a, b});
+    }
+    {
         // A deep boom: a falling sine under low rumbling noise, with a crackle.
         Tone boom = Blip(0.0f, 110.0f, 38.0f, 0.9f, 0.6f, 0.25f);
         GameSound::Register("Blast", {boom, Noise(0.0f, 1.0f, 0.5f, 500.0f, 0.3f, 13),
