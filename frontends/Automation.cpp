@@ -20,6 +20,7 @@
 #include "garden/Crop.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
+#include "garden/GardenEnd.h"
 #include "garden/GardenHints.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
@@ -340,6 +341,11 @@ json Automation::snapshot() const {
         scores.push_back(label ? label->text() : "");
     }
     s["scores"] = scores;
+
+    // A won day's stars and its best score, once it has ended.
+    const GardenEnd* dayEnd = engine_.scene().findComponent<GardenEnd>(true);
+    if (dayEnd && dayEnd->Earned() > 0) s["end"] = {{"stars", dayEnd->Earned()}, {"dayBest", dayEnd->Best()}};
+    else s["end"] = nullptr;
 
     // The first lesson showing: its name and words, or none.
     const GardenHints* hints = engine_.scene().findComponent<GardenHints>(true);

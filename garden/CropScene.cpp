@@ -29,6 +29,7 @@
 #include "garden/CropMark.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
+#include "garden/GardenEnd.h"
 #include "garden/GardenHints.h"
 #include "garden/GardenLayout.h"
 #include "garden/Hand.h"
@@ -224,7 +225,17 @@ void BuildCanvas(Scene& scene, bool endless) {
     canvas.Stats = &ui.Label("Stats", end.object(), "", 34.0f, {360.0f, 445.0f}, {620.0f, 50.0f}, kInk);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
     ui.Label("Title", success.object(), "DAY COMPLETE!", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
-    canvas.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    canvas.Next = &ui.MakeButton("Next", success.object(), "Next day", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    // The won day's own lines: the day, its stars and its best score.
+    auto& dayEnd = scene.createObject("DayEnd").addComponent<GardenEnd>();
+    dayEnd.Day = &ui.Label("Day", success.object(), "", 36.0f, {360.0f, 300.0f}, {400.0f, 50.0f}, kInk);
+    for (int i = 0; i < 3; ++i) {
+        engine::Text& star = ui.Label("Star" + std::to_string(i), success.object(), "\u2605", 84.0f,
+                                      {250.0f + 110.0f * float(i), 515.0f}, {100.0f, 100.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
+        star.setOutline(kRim);
+        dayEnd.Stars[std::size_t(i)] = &star;
+    }
+    dayEnd.DayBest = &ui.Label("DayBest", success.object(), "", 28.0f, {360.0f, 575.0f}, {640.0f, 40.0f}, kInk);
     engine::CanvasGroup& fail = ui.Panel("Fail", end.object());
     ui.Label("Title", fail.object(), "NO ROOM LEFT", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
     engine::CanvasGroup& endScore = ui.Panel("EndScore", end.object());
@@ -235,9 +246,14 @@ void BuildCanvas(Scene& scene, bool endless) {
                                      {1.0f, 0.8f, 0.2f, 1});
     newBest.setOutline(kRim);
     canvas.NewBest = &newBest;
-    canvas.Continue = &ui.MakeButton("Continue", endScore.object(), "Continue", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    // After an endless run the buttons say where they go: again, back to the
+    // garden day the player was on, or home.
+    canvas.Continue = &ui.MakeButton("Continue", endScore.object(), "Back to day " + std::to_string(GameOptions::Level() + 1),
+                                     {360.0f, 770.0f}, {380.0f, 100.0f}, kGreyButton);
     endScore.object().setActive(false);
-    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
+    canvas.Retry = endless ? &ui.MakeButton("Retry", end.object(), "Play again", {360.0f, 640.0f}, {380.0f, 100.0f}, kGreenButton)
+                           : &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
+    dayEnd.Home = &ui.MakeButton("EndHome", end.object(), "Home", {360.0f, 900.0f}, {endless ? 380.0f : 320.0f, 100.0f}, kGreyButton);
     canvas.End = &end;
     canvas.Fail = &fail;
     canvas.Success = &success;

@@ -188,7 +188,7 @@ TEST_F(PlayTest, TheStateCarriesEveryPromisedKey) {
     };
     using Keys = std::set<std::string>;
     EXPECT_EQ(keys(s), (Keys{"ok", "scene", "paused", "buttons", "flags", "options", "canvas", "board", "hand", "bomb",
-                             "counters", "scores", "hint"}));
+                             "counters", "scores", "hint", "end"}));
     EXPECT_EQ(s["ok"], true);
     EXPECT_EQ(s["scene"], "crop");
     EXPECT_EQ(keys(s["flags"]), (Keys{"started", "finished", "success"}));
