@@ -1,6 +1,7 @@
 #include "pathpuzzle/LevelBlock.h"
 
 #include "core/GameBase.h"
+#include "core/GameSound.h"
 #include "engine/input/Selectable.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/Collider.h"
@@ -38,6 +39,14 @@ void LevelBlock::onCreate() {
 
 void LevelBlock::OnSelect(const engine::Finger& /*finger*/) {
     if (!GameBase::LevelStarted()) GameBase::StartGame();
+    GameWorld* picking = GameWorld::_instance.get();
+    // A second tap on the picked block puts it back: the pick is cancelled.
+    if (picking && picking->FirstBlock() == this) {
+        GameSound::Play("PathPutBack");
+        if (engine::Selectable* selectable = _selectable.get()) selectable->deselect();
+        return;
+    }
+    if (picking && !picking->FirstBlock()) GameSound::Play("PathPick");
     if (engine::Object* base = Base.get()) {
         // A second tap on a picked block restarts its hover rather than stacking one.
         Tweens().kill(engine::TweenId(*base));

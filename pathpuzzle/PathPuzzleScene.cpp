@@ -33,6 +33,7 @@
 #include "pathpuzzle/PathLevel.h"
 #include "pathpuzzle/PathLevelFlow.h"
 #include "pathpuzzle/PathSnapshot.h"
+#include "pathpuzzle/PathSounds.h"
 #include "ui/SharedEffects.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
@@ -295,6 +296,7 @@ void BuildErrorScene(Scene& scene, const std::string& name, const std::vector<st
 
 void RegisterPathPuzzleAssets(engine::Resources& resources) {
     RegisterSharedEffects(resources);  // the win's confetti
+    RegisterPathSounds();
     const std::pair<const char*, Color> colors[] = {
         {"Yellow", {0.99f, 0.78f, 0.08f, 1}},  {"YellowHalf", {0.62f, 0.55f, 0.36f, 1}},
         {"Blue", {0.12f, 0.38f, 0.95f, 1}},    {"BlueHalf", {0.42f, 0.48f, 0.62f, 1}},

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "garden/CropAssets.h"
+#include "pathpuzzle/PathSounds.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ class SoundMixTest : public CoreTest {};
 
 TEST_F(SoundMixTest, EverySoundPeaksBelowMinus3DbfsUnclippedAndWithin6DbOfTheOthers) {
     RegisterCropAssets(engine.resources());
+    RegisterPathSounds();
     GameOptions::Sound(true);
     struct Sound {
         const char* name;
@@ -72,7 +74,8 @@ TEST_F(SoundMixTest, EverySoundPeaksBelowMinus3DbfsUnclippedAndWithin6DbOfTheOth
                             {"NewBest", 1.0f}, {"RoundUp", 1.0f},    {"PickUp", 1.0f}, {"Turn", 1.0f},
                             {"FlyBack", 1.0f}, {"Place", 1.0f},      {"Grow", 1.6f},   {"Pop", 1.09f},
                             {"Match", 2.0f},   {"BombPickUp", 1.0f}, {"Refuse", 1.0f}, {"Hint", 1.0f},
-                            {"Blast", 1.0f}};
+                            {"Blast", 1.0f},   {"PathPick", 1.0f},   {"PathPutBack", 1.0f},
+                            {"PathSwap", 1.0f}, {"PathConnect", 1.0f}, {"PathSolved", 1.0f}};
     float loudest = -200.0f, quietest = 0.0f;
     std::string loudName, quietName;
     for (const Sound& s : sounds) {
