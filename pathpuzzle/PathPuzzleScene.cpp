@@ -202,6 +202,11 @@ void BuildBlock(Scene& scene, const PathLevel& level, const PathLevel::Block& da
         auto& colour = piece.object().addComponent<LBLine>();
         colour.Color = line.Color;
         colour.ApplyColor();
+        // Every line starts in its colour's unlit shade: the level check
+        // lights the connected ones, so each swap that closes a chain shows.
+        if (auto unlit = CResources::Load<engine::Material>(std::string("Props/Colors/") + BlockLineColorName(line.Color) + "Half")) {
+            piece.setSharedMaterial(unlit);
+        }
         lines.push_back(&piece);
     }
     for (std::size_t i = 0; i < data.Stations.size(); ++i) {
@@ -298,8 +303,10 @@ void RegisterPathPuzzleAssets(engine::Resources& resources) {
     RegisterSharedEffects(resources);  // the win's confetti
     RegisterPathSounds();
     const std::pair<const char*, Color> colors[] = {
-        {"Yellow", {0.99f, 0.78f, 0.08f, 1}},  {"YellowHalf", {0.62f, 0.55f, 0.36f, 1}},
-        {"Blue", {0.12f, 0.38f, 0.95f, 1}},    {"BlueHalf", {0.42f, 0.48f, 0.62f, 1}},
+        // Lit (connected) and unlit shades of one hue each: unlit is darker,
+        // never grey, so the colours stay apart before and after they connect.
+        {"Yellow", {1.0f, 0.86f, 0.22f, 1}},   {"YellowHalf", {0.74f, 0.54f, 0.1f, 1}},
+        {"Blue", {0.3f, 0.6f, 1.0f, 1}},       {"BlueHalf", {0.13f, 0.25f, 0.6f, 1}},
         {"River", {0.3f, 0.72f, 0.96f, 1}},
     };
     for (const auto& [name, color] : colors) {
