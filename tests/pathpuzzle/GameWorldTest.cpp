@@ -226,6 +226,27 @@ TEST_F(PathTest, TapsPickSwapAndIgnoreWhatTheyShould) {
     EXPECT_EQ(world.Moves(), 1);
 }
 
+// The picked block's rim glows while it is picked, and only then.
+TEST_F(PathTest, ThePickedBlockGlowsUntilItIsSetDown) {
+    GameWorld& world = load(Level({Block("a", 0, 0, {{Y::Blue, -1, 0}}), Block("b", 1, 0, {{Y::Yellow, -1, 0}}),
+                                   Block("c", 2, 0, {{Y::Yellow, 1, 0}})}));
+    world.StartGame();
+    auto rim = [&](const char* name) {
+        engine::Transform* border = block(name).Base->transform().findChild("Border");
+        return border->object().getComponent<engine::Renderer>()->sharedMaterial()->name();
+    };
+    const std::string plain = rim("a");
+    tap("a");
+    EXPECT_EQ(rim("a"), "PickGlow");
+    EXPECT_EQ(rim("b"), plain);
+    tap("a");  // put back
+    EXPECT_EQ(rim("a"), plain);
+    tap("a");
+    tap("b");  // the swap sets both down
+    EXPECT_EQ(rim("a"), plain);
+    EXPECT_EQ(rim("b"), plain);
+}
+
 // Every action is heard: the pick, the put-back, the swap, a chain closing, the solution.
 TEST_F(PathTest, EveryActionHasItsSound) {
     engine::AudioMixer mixer{48000};
