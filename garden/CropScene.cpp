@@ -340,7 +340,18 @@ void BuildHandArea(Scene& scene, Object& board) {
 
     Object& lock = scene.createObject("BombUnlock", &area);
     lock.transform().setLocalPosition({-1.8f, 0.0f, -0.2f});
-    Mesh(scene, lock, "Padlock", MeshKind::RoundedBox, {0, 0, 0}, {0.55f, 0.5f, 0.3f}, Mat("Lock", {0.6f, 0.62f, 0.66f, 1}));
+    // A padlock that reads as one: a brass body with a keyhole under a steel
+    // shackle, stood up towards the camera so the shackle shows from above.
+    lock.transform().setLocalEulerAngles({75.0f, 0.0f, 0.0f});
+    auto brass = Mat("Lock", {0.86f, 0.66f, 0.22f, 1});
+    auto steel = Mat("Shackle", {0.72f, 0.74f, 0.78f, 1});
+    Mesh(scene, lock, "Padlock", MeshKind::RoundedBox, {0, 0, 0}, {0.55f, 0.42f, 0.3f}, brass);
+    Mesh(scene, lock, "ShackleL", MeshKind::Box, {-0.17f, 0.32f, 0.0f}, {0.07f, 0.3f, 0.07f}, steel);
+    Mesh(scene, lock, "ShackleR", MeshKind::Box, {0.17f, 0.32f, 0.0f}, {0.07f, 0.3f, 0.07f}, steel);
+    Mesh(scene, lock, "ShackleTop", MeshKind::Box, {0.0f, 0.47f, 0.0f}, {0.41f, 0.07f, 0.07f}, steel);
+    Mesh(scene, lock, "Keyhole", MeshKind::Cylinder, {0.0f, 0.05f, -0.16f}, {0.09f, 0.02f, 0.09f}, Mat("Keyhole", {0.2f, 0.12f, 0.05f, 1}))
+        .transform()
+        .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
 
     auto& hand = handObject.addComponent<Hand>();
     hand.Bottom = &bottom;

@@ -38,6 +38,7 @@ const char* GardenHints::Name(Kind kind) {
         case Kind::Match: return "match";
         case Kind::Ripe: return "ripe";
         case Kind::Bomb: return "bomb";
+        case Kind::Lock: return "lock";
         case Kind::None: break;
     }
     return "";
@@ -49,6 +50,7 @@ const char* GardenHints::StoreKey(Kind kind) {
         case Kind::Match: return "HintMatch";
         case Kind::Ripe: return "HintRipe";
         case Kind::Bomb: return "HintBomb";
+        case Kind::Lock: return "HintLock";
         case Kind::None: break;
     }
     return "";
@@ -60,6 +62,7 @@ const char* GardenHints::Words(Kind kind) {
         case Kind::Match: return "Three of a colour side by side grow!";
         case Kind::Ripe: return "A ripe crop is harvested by its next match";
         case Kind::Bomb: return "Drag the bomb onto the garden: it clears 3 x 3";
+        case Kind::Lock: return "The padlock keeps the bomb until day 5";
         case Kind::None: break;
     }
     return "";
@@ -84,7 +87,7 @@ void GardenHints::onDisable() {
 }
 
 void GardenHints::onStart() {
-    for (Kind kind : {Kind::Drag, Kind::Match, Kind::Ripe, Kind::Bomb}) {
+    for (Kind kind : {Kind::Drag, Kind::Match, Kind::Ripe, Kind::Bomb, Kind::Lock}) {
         _seen[std::size_t(kind)] = GameOptions::GetBool(StoreKey(kind));
     }
     engine::Scene& here = engine::Engine::current().scene();
@@ -131,6 +134,8 @@ GardenHints::Kind GardenHints::Wanted() const {
     if (!Seen(Kind::Ripe) && AnyRipe()) return Kind::Ripe;
     const HandBomb* bomb = _bomb.get();
     if (!Seen(Kind::Bomb) && bomb && bomb->object().activeInHierarchy() && Garden::Bombs() > 0) return Kind::Bomb;
+    const engine::Object* lock = hand->BombUnlock.get();
+    if (!Seen(Kind::Lock) && Seen(Kind::Match) && lock && lock->activeInHierarchy()) return Kind::Lock;
     return Kind::None;
 }
 
@@ -145,13 +150,13 @@ void GardenHints::Show(Kind kind) {
     if (kind == Kind::None) return;
     GameSound::Play("Hint");
     // A lesson in words counts as learnt once it has been shown.
-    if (kind == Kind::Match || kind == Kind::Ripe) MarkSeen(kind);
+    if (kind == Kind::Match || kind == Kind::Ripe || kind == Kind::Lock) MarkSeen(kind);
 }
 
 void GardenHints::onUpdate() {
     const float dt = engine::Engine::current().time().deltaTime;
     if (Garden::Bombs() < _bombsAtStart) MarkSeen(Kind::Bomb);  // the bomb has been used: learnt
-    const bool timed = _showing == Kind::Match || _showing == Kind::Ripe;
+    const bool timed = _showing == Kind::Match || _showing == Kind::Ripe || _showing == Kind::Lock;
     if (timed) {
         if (!PieceHeld()) _shownFor += dt;
         const Garden* garden = Garden::_instance.get();

@@ -22,13 +22,14 @@ class HandBomb;
 // options store): the first time, a ghost finger shows the drag of a pair
 // onto two free fields; after the first placement, what three of a colour
 // do; when the first crop ripens, what ripe crops do; on the first day with
-// a bomb, a ghost finger shows the bomb's drag. A card between the board and
+// a bomb, a ghost finger shows the bomb's drag; while the bomb is still
+// locked, what the padlock beside the hand means. A card between the board and
 // the hand says it in words, with a button that skips it. The card and the
 // ghost make way while the player holds the pair or the bomb, so a lesson is
 // never over the piece in play.
 class GardenHints : public engine::Component {
 public:
-    enum class Kind { None, Drag, Match, Ripe, Bomb };
+    enum class Kind { None, Drag, Match, Ripe, Bomb, Lock };
     static constexpr float kShowSeconds = 5.0f;  // how long a lesson in words stays
     static constexpr float kLoopSeconds = 2.2f;  // one stroke of the ghost finger
     static constexpr int kRoomyBoard = 5;        // the largest board that leaves the card's band free
@@ -41,7 +42,7 @@ public:
     engine::Handle<engine::Object> GhostBomb;  // its bomb, shown for the bomb's drag
 
     Kind Showing() const { return _showing; }
-    static const char* Name(Kind kind);      // "drag", "match", "ripe", "bomb"; "" for none
+    static const char* Name(Kind kind);      // "drag", "match", "ripe", "bomb", "lock"; "" for none
     static const char* StoreKey(Kind kind);  // "HintDrag", ...
     static const char* Words(Kind kind);
 
@@ -63,7 +64,7 @@ private:
 
     engine::Handle<Hand> _hand;
     engine::Handle<HandBomb> _bomb;
-    std::array<bool, 5> _seen{};
+    std::array<bool, 6> _seen{};
     Kind _showing = Kind::None;
     float _shownFor = 0.0f;
     float _stroke = 0.0f;

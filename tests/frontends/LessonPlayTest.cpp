@@ -77,7 +77,13 @@ TEST_F(LessonTest, TheDragLessonShowsOnceMakesWayForThePairAndLeadsToTheMatchLes
     EXPECT_TRUE(session->store().getInt("HintDrag") > 0);
     EXPECT_TRUE(session->store().getInt("HintMatch") > 0);
     run("step 5.0");
-    EXPECT_EQ(hintName(state()), "") << "a lesson in words goes by itself";
+    s = state();
+    EXPECT_NE(hintName(s), "match") << "a lesson in words goes by itself";
+    // Then the padlock beside the hand is explained, once.
+    EXPECT_EQ(hintName(s), "lock");
+    EXPECT_TRUE(session->store().getInt("HintLock") > 0);
+    run("step 5.1");
+    EXPECT_EQ(hintName(state()), "");
 }
 
 TEST_F(LessonTest, GotItSkipsALessonForGood) {
@@ -104,6 +110,7 @@ protected:
         boot(level, 3);
         GameOptions::SetBool("HintDrag", true);
         GameOptions::SetBool("HintMatch", true);
+        GameOptions::SetBool("HintLock", true);
         session->engine().loadScene(kCropScene);
         run("step 1.6");
     }
