@@ -1,10 +1,13 @@
 #include "pathpuzzle/PathSnapshot.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/GameSnapshot.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Selectable.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Screen.h"
@@ -59,7 +62,8 @@ void PathSnapshot::Write(json& snapshot) const {
         b["name"] = block->object().name();
         const glm::vec3 centre = block->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);  // its top face
         if (camera) {
-            const glm::vec3 p = camera->worldToScreen(centre, engine::kReferenceScreen);
+            // In the pixels the fingers of "down" use: the window's own when it is not of the reference shape.
+            const glm::vec3 p = camera->worldToScreen(centre);
             b["x"] = Tenth(p.x);
             b["y"] = Tenth(p.y);
         }
@@ -67,6 +71,15 @@ void PathSnapshot::Write(json& snapshot) const {
         b["status"] = block->Status;
         const engine::Selectable* selectable = block->Selectable();
         b["selectable"] = selectable && selectable->isActiveAndEnabled();
+        b["picked"] = world->FirstBlock() == block;
+        // Lit: its lines wear their colour's lit shade (a closed chain), not the unlit "Half" one.
+        bool lit = !block->Connectors().empty();
+        for (const LBConnector* c : block->Connectors()) {
+            const engine::Renderer* line = c->Line.get();
+            const std::string name = line && line->sharedMaterial() ? line->sharedMaterial()->name() : "";
+            lit = lit && name.size() >= 4 && name.compare(name.size() - 4, 4, "Half") != 0;
+        }
+        b["lit"] = lit;
         json connectors = json::array();
         for (const LBConnector* c : block->Connectors()) {
             connectors.push_back({{"color", BlockLineColorName(c->Color)},

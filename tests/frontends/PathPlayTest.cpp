@@ -44,6 +44,8 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
     for (const json& b : s["path"]["blocks"]) {
         EXPECT_TRUE(home.count(b["name"])) << b.dump();
         EXPECT_EQ(b["selectable"], false);  // nothing picks before Play
+        EXPECT_EQ(b["lit"], false) << "every line starts unlit";
+        EXPECT_EQ(b["picked"], false);
         EXPECT_EQ(b["rest"].size(), 3u);
         for (const json& c : b["connectors"]) {
             EXPECT_EQ(c["color"], "Yellow");
@@ -79,6 +81,7 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
         ASSERT_FALSE(wrong.is_null()) << "every block home but the level not solved";
         tap(wrong);
         EXPECT_EQ(state()["path"]["state"], "OnePicked");
+        for (const json& b : state()["path"]["blocks"]) EXPECT_EQ(b["picked"], b["name"] == wrong["name"]) << b["name"];
         tap(owner);
         EXPECT_EQ(state()["path"]["state"], "Swapping");
         run("step 1.2");
@@ -86,6 +89,7 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
     }
     ASSERT_EQ(s["path"]["state"], "Solved");
     EXPECT_EQ(s["path"]["moves"], swaps);
+    for (const json& b : s["path"]["blocks"]) EXPECT_EQ(b["lit"], true) << "the solved network lights end to end: " << b["name"];
     run("step 2.5");
     s = state();
     EXPECT_EQ(s["path"]["state"], "Ended");
