@@ -238,6 +238,9 @@ void BuildCanvas(Scene& scene, bool endless) {
     dayEnd.DayBest = &ui.Label("DayBest", success.object(), "", 28.0f, {360.0f, 575.0f}, {640.0f, 40.0f}, kInk);
     engine::CanvasGroup& fail = ui.Panel("Fail", end.object());
     ui.Label("Title", fail.object(), "NO ROOM LEFT", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
+    // What a lost day teaches, where the won panel has its stars.
+    ui.Label("Tip", fail.object(), "Keep two neighbouring fields free", 30.0f, {360.0f, 560.0f}, {640.0f, 44.0f}, kInk);
+    ui.Label("Tip2", fail.object(), "for the pair that comes next", 30.0f, {360.0f, 605.0f}, {640.0f, 44.0f}, kInk);
     engine::CanvasGroup& endScore = ui.Panel("EndScore", end.object());
     ui.Label("Title", endScore.object(), "GARDEN FULL", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
     UIGameScore& finalScore = ScoreWidget(ui, endScore.object(), "EndGameScore", {360.0f, 525.0f});

@@ -81,7 +81,8 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
         ASSERT_FALSE(wrong.is_null()) << "every block home but the level not solved";
         tap(wrong);
         EXPECT_EQ(state()["path"]["state"], "OnePicked");
-        for (const json& b : state()["path"]["blocks"]) EXPECT_EQ(b["picked"], b["name"] == wrong["name"]) << b["name"];
+        const json picked = state();
+        for (const json& b : picked["path"]["blocks"]) EXPECT_EQ(b["picked"], b["name"] == wrong["name"]) << b["name"];
         tap(owner);
         EXPECT_EQ(state()["path"]["state"], "Swapping");
         run("step 1.2");
