@@ -32,6 +32,7 @@
 #include "pathpuzzle/OnEndMove.h"
 #include "pathpuzzle/PathLevel.h"
 #include "pathpuzzle/PathLevelFlow.h"
+#include "pathpuzzle/PathLevelSolver.h"
 #include "pathpuzzle/PathSnapshot.h"
 #include "pathpuzzle/PathSounds.h"
 #include "ui/SharedEffects.h"
@@ -132,6 +133,10 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     ui.Box("Card", end.object(), {360.0f, 620.0f}, {620.0f, 700.0f}, kCard);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
     ui.Label("Title", success.object(), "SOLVED!", 60.0f, {360.0f, 350.0f}, {600.0f, 76.0f}, kInk);
+    for (int i = 0; i < 3; ++i) {
+        flow.EndStars[std::size_t(i)] = &ui.Label("Star" + std::to_string(i), success.object(), "\u2605", 52.0f,
+                                                  {290.0f + 70.0f * float(i), 303.0f}, {66.0f, 56.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
+    }
     ui.Label("Level", success.object(), title, 36.0f, {360.0f, 420.0f}, {600.0f, 48.0f}, kInk);
     flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 36.0f, {360.0f, 480.0f}, {600.0f, 48.0f}, kInk);
     flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {360.0f, 530.0f}, {600.0f, 44.0f}, kInk);
@@ -343,6 +348,7 @@ void BuildPathLevel(Scene& scene, const PathLevel& level, int index) {
     auto& flow = worldObject.addComponent<PathLevelFlow>();
     flow.LevelName = level.Name;
     flow.LevelIndex = index;
+    flow.Solver = std::make_shared<const PathLevelSolver>(level);
     auto& snapshot = worldObject.addComponent<PathSnapshot>();
     snapshot.LevelName = level.Name;
     snapshot.LevelIndex = index;

@@ -8,12 +8,15 @@
 #include "engine/input/Selectable.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Screen.h"
 #include "pathpuzzle/GameWorld.h"
 #include "pathpuzzle/LBConnector.h"
 #include "pathpuzzle/LevelBlock.h"
+#include "pathpuzzle/PathLevelFlow.h"
 
 using nlohmann::json;
 
@@ -53,6 +56,10 @@ void PathSnapshot::Write(json& snapshot) const {
     const GameWorld* world = GameWorld::_instance.get();
     if (!world) return;
     path["moves"] = world->Moves();
+    if (const PathLevelFlow* flow = engine::Engine::current().scene().findComponent<PathLevelFlow>(true)) {
+        path["par"] = flow->Par();
+        path["stars"] = flow->Stars();
+    }
     path["busy"] = world->IsBusy();
     path["state"] = StateName(world->CurrentState());
     const engine::Camera* camera = engine::Camera::main();
