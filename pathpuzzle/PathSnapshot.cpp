@@ -69,8 +69,7 @@ void PathSnapshot::Write(json& snapshot) const {
         b["name"] = block->object().name();
         const glm::vec3 centre = block->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);  // its top face
         if (camera) {
-            // In the pixels the fingers of "down" use: the window's own when it is not of the reference shape.
-            const glm::vec3 p = camera->worldToScreen(centre);
+            const glm::vec3 p = camera->worldToScreen(centre, engine::kReferenceScreen);
             b["x"] = Tenth(p.x);
             b["y"] = Tenth(p.y);
         }
