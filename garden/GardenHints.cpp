@@ -169,8 +169,16 @@ void GardenHints::onUpdate() {
     const bool held = PieceHeld();
     if (engine::CanvasGroup* card = Card.get()) card->setAlpha(held ? 0.0f : 1.0f);
     PlaceGhost(held ? 0.0f : dt);
+    engine::Engine& engine = engine::Engine::current();
     if (engine::Object* ghost = Ghost.get()) {
-        ghost->setActive(!held && (_showing == Kind::Drag || _showing == Kind::Bomb));
+        const bool moving = !held && (_showing == Kind::Drag || _showing == Kind::Bomb);
+        ghost->setActive(moving);
+        // The ghost moves every frame by itself: a window that draws only changes must keep stepping.
+        if (moving) engine.requestFrame();
+    }
+    // A lesson in words goes at a known time: be stepped then, on a screen that is otherwise still.
+    if (_showing == Kind::Match || _showing == Kind::Ripe || _showing == Kind::Lock) {
+        engine.requestFrameAt(engine.time().time + double(kShowSeconds - _shownFor));
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include "PlayFixture.h"
 #include "core/GameOptions.h"
+#include "engine/scene/Engine.h"
 #include "garden/CropScene.h"
 #include "garden/Garden.h"
+#include "garden/GardenHints.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ TEST_F(LessonTest, TheDragLessonShowsOnceMakesWayForThePairAndLeadsToTheMatchLes
     run("step 1.0");
     s = state();
     EXPECT_EQ(hintName(s), "match");
+    const double now = session->engine().time().time;
+    EXPECT_LE(session->engine().frameDemand().nextChange, now + GardenHints::kShowSeconds) << "stepped when the words go";
     EXPECT_TRUE(session->store().getInt("HintDrag") > 0);
     EXPECT_TRUE(session->store().getInt("HintMatch") > 0);
     run("step 5.0");
