@@ -117,7 +117,7 @@ void GameSound::RegisterShared() {
         click.frequency = 1400.0f;
         click.endFrequency = 900.0f;
         click.duration = 0.05f;
-        click.volume = 0.28f;
+        click.volume = 0.36f;
         click.attack = 0.002f;
         click.decay = 0.015f;
         click.release = 0.02f;
@@ -125,15 +125,16 @@ void GameSound::RegisterShared() {
         body.wave = Wave::Triangle;
         body.frequency = 520.0f;
         body.endFrequency = 440.0f;
-        body.volume = 0.16f;
+        body.volume = 0.2f;
         body.duration = 0.06f;
         Register("Button", {click, body});
     }
     Register("Praise", {Bell(0.0f, 88, 0.16f, 0.1f, 0.25f), Bell(0.06f, 92, 0.16f, 0.1f, 0.25f),
                         Bell(0.12f, 95, 0.18f, 0.15f, 0.4f), Bell(0.18f, 100, 0.12f, 0.2f, 0.5f)});
-    Register("Win", {Bell(0.0f, 72, 0.22f), Bell(0.12f, 76, 0.22f), Bell(0.24f, 79, 0.22f),
-                     Bell(0.36f, 84, 0.25f, 0.5f, 1.2f), Bell(0.36f, 76, 0.12f, 0.5f, 1.2f),
-                     Bell(0.36f, 79, 0.12f, 0.5f, 1.2f)});
+    // Mixed to the loudness of the other sounds: it plays over the last pops.
+    Register("Win", {Bell(0.0f, 72, 0.13f), Bell(0.12f, 76, 0.13f), Bell(0.24f, 79, 0.13f),
+                     Bell(0.36f, 84, 0.15f, 0.5f, 1.2f), Bell(0.36f, 76, 0.07f, 0.5f, 1.2f),
+                     Bell(0.36f, 79, 0.07f, 0.5f, 1.2f)});
     {
         std::vector<Tone> lose;
         const float notes[3] = {67, 63, 60};

@@ -21,6 +21,8 @@
 #include "garden/Crop.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
+#include "garden/GardenEnd.h"
+#include "garden/GardenHints.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
 #include "garden/HandNext.h"
@@ -299,6 +301,11 @@ json Automation::snapshot() const {
                 fields.push_back(field);
             }
         }
+        // The two fields lit as the dragged pair's landing, or none.
+        json landing = json::array();
+        if (g->LandingL() && g->LandingR()) {
+            for (const Field* f : {g->LandingL(), g->LandingR()}) landing.push_back({{"row", f->Row}, {"column", f->Column}});
+        }
         board = {{"size", g->Size},
                  {"maxColors", g->MaxColors},
                  {"bombs", Garden::Bombs()},
@@ -308,7 +315,8 @@ json Automation::snapshot() const {
                  {"popCount", g->LevelPopCount},
                  {"popColor", popColor},
                  {"goals", goals},
-                 {"fields", fields}};
+                 {"fields", fields},
+                 {"landing", landing}};
     }
     s["board"] = board;
 
@@ -358,6 +366,19 @@ json Automation::snapshot() const {
         scores.push_back(label ? label->text() : "");
     }
     s["scores"] = scores;
+
+    // A won day's stars and its best score, once it has ended.
+    const GardenEnd* dayEnd = engine_.scene().findComponent<GardenEnd>(true);
+    if (dayEnd && dayEnd->Earned() > 0) s["end"] = {{"stars", dayEnd->Earned()}, {"dayBest", dayEnd->Best()}};
+    else s["end"] = nullptr;
+
+    // The first lesson showing: its name and words, or none.
+    const GardenHints* hints = engine_.scene().findComponent<GardenHints>(true);
+    if (hints && hints->Showing() != GardenHints::Kind::None) {
+        s["hint"] = {{"name", GardenHints::Name(hints->Showing())}, {"text", GardenHints::Words(hints->Showing())}};
+    } else {
+        s["hint"] = nullptr;
+    }
     GameSnapshot::Sections().raise(s);
     return s;
 }

@@ -35,6 +35,7 @@ struct Palette {
     std::shared_ptr<engine::Material> mark = std::make_shared<engine::Material>("Mark", engine::Color(0.97f, 0.97f, 0.95f, 1));
     std::shared_ptr<engine::Material> leaf = std::make_shared<engine::Material>("Leaf", engine::Color(0.2f, 0.47f, 0.18f, 1));
     std::shared_ptr<engine::Material> gold = std::make_shared<engine::Material>("Gold", engine::Color(1.0f, 0.8f, 0.28f, 1));
+    std::shared_ptr<engine::Material> outline = std::make_shared<engine::Material>("Outline", engine::Color(1.0f, 0.98f, 0.82f, 1));
 };
 
 const Palette& Shared() {
@@ -64,6 +65,16 @@ Object& BuildField(Scene& scene) {
     own.setMesh(MeshKind::Box);
     own.setSharedMaterial(Shared().soil);
     Part(scene, root, "Tile", MeshKind::RoundedBox, {0.0f, 0.0f, 0.0f}, {1.15f, 0.2f, 1.15f}, Shared().soil);
+    // A bright frame round the tile while it is the landing of the dragged
+    // pair; shown by the field, and wide enough to show round a crop.
+    Object& outline = scene.createObject("Outline", &root);
+    for (int side = 0; side < 4; ++side) {
+        const float s = side % 2 == 0 ? 1.0f : -1.0f;
+        const bool alongX = side < 2;
+        const glm::vec3 at = alongX ? glm::vec3(0.0f, 0.12f, 0.56f * s) : glm::vec3(0.56f * s, 0.12f, 0.0f);
+        const glm::vec3 size = alongX ? glm::vec3(1.24f, 0.06f, 0.12f) : glm::vec3(0.12f, 0.06f, 1.24f);
+        Part(scene, outline, "Edge" + std::to_string(side), MeshKind::Box, at, size, Shared().outline);
+    }
     root.addComponent<Field>();
     return root;
 }

@@ -29,6 +29,8 @@
 #include "garden/CropMark.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
+#include "garden/GardenEnd.h"
+#include "garden/GardenHints.h"
 #include "garden/GardenLayout.h"
 #include "garden/Hand.h"
 #include "garden/HandBomb.h"
@@ -120,6 +122,25 @@ void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec
 // The goal counters' row, under the menu card and above the board's band.
 constexpr float kGoalRow = 360.0f;
 
+// The ghost finger of the first lessons: a fingertip under a see-through
+// pair or bomb, carried by the lessons over the board.
+void BuildGhost(Scene& scene, GardenHints& hints) {
+    Object& ghost = scene.createObject("Ghost");
+    ghost.setLayer(engine::Layers::IgnoreRaycast);
+    auto glass = Mat("Ghost", {1.0f, 1.0f, 1.0f, 0.55f});
+    Object& pair = scene.createObject("GhostPair", &ghost);
+    Mesh(scene, pair, "A", MeshKind::Sphere, {-0.625f, 0.0f, 0.0f}, glm::vec3(0.7f), glass);
+    Mesh(scene, pair, "B", MeshKind::Sphere, {0.625f, 0.0f, 0.0f}, glm::vec3(0.7f), glass);
+    Object& bomb = scene.createObject("GhostBomb", &ghost);
+    Mesh(scene, bomb, "Body", MeshKind::Sphere, {0.0f, 0.0f, 0.0f}, glm::vec3(0.7f), Mat("GhostBomb", {0.18f, 0.18f, 0.22f, 0.55f}));
+    auto& tip = Mesh(scene, ghost, "Tip", MeshKind::Sphere, {0.0f, 0.25f, -0.6f}, glm::vec3(0.42f), Mat("Fingertip", {1.0f, 0.86f, 0.74f, 0.95f}));
+    Mesh(scene, tip.object(), "Nail", MeshKind::Sphere, {0.0f, 0.35f, 0.25f}, glm::vec3(0.5f, 0.3f, 0.45f), Mat("Nail", {1.0f, 0.97f, 0.95f, 1.0f}));
+    ghost.setActive(false);
+    hints.Ghost = &ghost;
+    hints.GhostPair = &pair;
+    hints.GhostBomb = &bomb;
+}
+
 void BuildCanvas(Scene& scene, bool endless) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
@@ -182,6 +203,20 @@ void BuildCanvas(Scene& scene, bool endless) {
     canvas.HintText->setOutline(kRim);
     canvas.Hint = &hint;
 
+    // The first lessons' card, between the board and the hand: over no field
+    // and not over the pair at rest; it makes way while a piece is held.
+    engine::CanvasGroup& lesson = ui.Panel("Lesson", frame);
+    ui.Box("Card", lesson.object(), {360.0f, 1040.0f}, {700.0f, 92.0f}, kEndCard);  // opaque: the turn tip lies beneath
+    engine::Text& lessonText =
+        ui.Label("LessonText", lesson.object(), "", 28.0f, {282.0f, 1040.0f}, {540.0f, 84.0f}, kInk);
+    engine::Button& skip = ui.MakeButton("LessonSkip", lesson.object(), "Got it", {626.0f, 1040.0f}, {150.0f, 88.0f},
+                                         kGreenButton, 30.0f);
+    auto& hints = scene.createObject("Hints").addComponent<GardenHints>();
+    hints.Card = &lesson;
+    hints.Text = &lessonText;
+    hints.Skip = &skip;
+    BuildGhost(scene, hints);
+
     // End: after the level.
     engine::CanvasGroup& end = ui.Panel("End", frame);
     // Opaque and tall enough to cover the board's band, so nothing of the
@@ -190,9 +225,22 @@ void BuildCanvas(Scene& scene, bool endless) {
     canvas.Stats = &ui.Label("Stats", end.object(), "", 34.0f, {360.0f, 445.0f}, {620.0f, 50.0f}, kInk);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
     ui.Label("Title", success.object(), "DAY COMPLETE!", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
-    canvas.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    canvas.Next = &ui.MakeButton("Next", success.object(), "Next day", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    // The won day's own lines: the day, its stars and its best score.
+    auto& dayEnd = scene.createObject("DayEnd").addComponent<GardenEnd>();
+    dayEnd.Day = &ui.Label("Day", success.object(), "", 36.0f, {360.0f, 300.0f}, {400.0f, 50.0f}, kInk);
+    for (int i = 0; i < 3; ++i) {
+        engine::Text& star = ui.Label("Star" + std::to_string(i), success.object(), "\u2605", 84.0f,
+                                      {250.0f + 110.0f * float(i), 515.0f}, {100.0f, 100.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
+        star.setOutline(kRim);
+        dayEnd.Stars[std::size_t(i)] = &star;
+    }
+    dayEnd.DayBest = &ui.Label("DayBest", success.object(), "", 28.0f, {360.0f, 575.0f}, {640.0f, 40.0f}, kInk);
     engine::CanvasGroup& fail = ui.Panel("Fail", end.object());
     ui.Label("Title", fail.object(), "NO ROOM LEFT", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
+    // What a lost day teaches, where the won panel has its stars.
+    ui.Label("Tip", fail.object(), "Keep two neighbouring fields free", 30.0f, {360.0f, 560.0f}, {640.0f, 44.0f}, kInk);
+    ui.Label("Tip2", fail.object(), "for the pair that comes next", 30.0f, {360.0f, 605.0f}, {640.0f, 44.0f}, kInk);
     engine::CanvasGroup& endScore = ui.Panel("EndScore", end.object());
     ui.Label("Title", endScore.object(), "GARDEN FULL", 52.0f, {360.0f, 380.0f}, {600.0f, 70.0f}, kInk);
     UIGameScore& finalScore = ScoreWidget(ui, endScore.object(), "EndGameScore", {360.0f, 525.0f});
@@ -201,9 +249,14 @@ void BuildCanvas(Scene& scene, bool endless) {
                                      {1.0f, 0.8f, 0.2f, 1});
     newBest.setOutline(kRim);
     canvas.NewBest = &newBest;
-    canvas.Continue = &ui.MakeButton("Continue", endScore.object(), "Continue", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
+    // After an endless run the buttons say where they go: again, back to the
+    // garden day the player was on, or home.
+    canvas.Continue = &ui.MakeButton("Continue", endScore.object(), "Back to day " + std::to_string(GameOptions::Level() + 1),
+                                     {360.0f, 770.0f}, {380.0f, 100.0f}, kGreyButton);
     endScore.object().setActive(false);
-    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
+    canvas.Retry = endless ? &ui.MakeButton("Retry", end.object(), "Play again", {360.0f, 640.0f}, {380.0f, 100.0f}, kGreenButton)
+                           : &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
+    dayEnd.Home = &ui.MakeButton("EndHome", end.object(), "Home", {360.0f, 900.0f}, {endless ? 380.0f : 320.0f, 100.0f}, kGreyButton);
     canvas.End = &end;
     canvas.Fail = &fail;
     canvas.Success = &success;
@@ -227,12 +280,14 @@ void BuildBoard(Scene& scene, bool endless) {
     garden.Background = &background.object();
 }
 
-// A marker under a dragged crop: a field without a collider, on a layer the board's rays skip.
+// A marker under a dragged crop: a field without a collider, on a layer the
+// board's rays skip. The hand lays it on the board straight below its crop,
+// a soft shadow that shows where the crop will land.
 engine::Handle<Field> Marker(Scene& scene, Object& parent, const char* name, float x) {
     Object& o = scene.createObject(name, &parent);
     o.setLayer(engine::Layers::IgnoreRaycast);
     o.transform().setLocalPosition({x, -0.05f, 0.0f});
-    Mesh(scene, o, "Ring", MeshKind::Cylinder, {0, 0, 0}, {1.0f, 0.04f, 1.0f}, Mat("Marker", {1, 1, 1, 0.5f}));
+    Mesh(scene, o, "Ring", MeshKind::Cylinder, {0, 0, 0}, {0.78f, 0.02f, 0.78f}, Mat("Marker", {0.16f, 0.1f, 0.04f, 0.45f}));
     return engine::Handle<Field>(&o.addComponent<Field>());
 }
 
@@ -288,7 +343,18 @@ void BuildHandArea(Scene& scene, Object& board) {
 
     Object& lock = scene.createObject("BombUnlock", &area);
     lock.transform().setLocalPosition({-1.8f, 0.0f, -0.2f});
-    Mesh(scene, lock, "Padlock", MeshKind::RoundedBox, {0, 0, 0}, {0.55f, 0.5f, 0.3f}, Mat("Lock", {0.6f, 0.62f, 0.66f, 1}));
+    // A padlock that reads as one: a brass body with a keyhole under a steel
+    // shackle, stood up towards the camera so the shackle shows from above.
+    lock.transform().setLocalEulerAngles({75.0f, 0.0f, 0.0f});
+    auto brass = Mat("Lock", {0.86f, 0.66f, 0.22f, 1});
+    auto steel = Mat("Shackle", {0.72f, 0.74f, 0.78f, 1});
+    Mesh(scene, lock, "Padlock", MeshKind::RoundedBox, {0, 0, 0}, {0.55f, 0.42f, 0.3f}, brass);
+    Mesh(scene, lock, "ShackleL", MeshKind::Box, {-0.17f, 0.32f, 0.0f}, {0.07f, 0.3f, 0.07f}, steel);
+    Mesh(scene, lock, "ShackleR", MeshKind::Box, {0.17f, 0.32f, 0.0f}, {0.07f, 0.3f, 0.07f}, steel);
+    Mesh(scene, lock, "ShackleTop", MeshKind::Box, {0.0f, 0.47f, 0.0f}, {0.41f, 0.07f, 0.07f}, steel);
+    Mesh(scene, lock, "Keyhole", MeshKind::Cylinder, {0.0f, 0.05f, -0.16f}, {0.09f, 0.02f, 0.09f}, Mat("Keyhole", {0.2f, 0.12f, 0.05f, 1}))
+        .transform()
+        .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
 
     auto& hand = handObject.addComponent<Hand>();
     hand.Bottom = &bottom;

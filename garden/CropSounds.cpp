@@ -39,6 +39,13 @@ Tone Noise(float start, float duration, float volume, float lowpass, float decay
     return t;
 }
 
+// The tones made louder or softer together: every sound is mixed to about
+// the same short-term loudness, so none stands out or hides.
+std::vector<Tone> Gain(std::vector<Tone> tones, float gain) {
+    for (Tone& t : tones) t.volume *= gain;
+    return tones;
+}
+
 }  // namespace
 
 std::vector<Tone> CropTurnTones() {
@@ -55,14 +62,15 @@ void RegisterCropSounds() {
     GameSound::Register("PickUp", {Blip(0.0f, 420.0f, 700.0f, 0.09f, 0.22f, 0.05f),
                                    Blip(0.0f, 840.0f, 1400.0f, 0.07f, 0.06f, 0.03f)});
     GameSound::Register("Turn", CropTurnTones());
-    GameSound::Register("FlyBack", {Noise(0.0f, 0.3f, 0.08f, 1500.0f, 0.12f, 3),
-                                    Blip(0.0f, 700.0f, 350.0f, 0.25f, 0.12f, 0.1f)});
+    GameSound::Register("FlyBack", Gain({Noise(0.0f, 0.3f, 0.08f, 1500.0f, 0.12f, 3),
+                                         Blip(0.0f, 700.0f, 350.0f, 0.25f, 0.12f, 0.1f)},
+                                        1.78f));
     {
         // Two soft thuds into soil with a woody knock on top.
         Tone thud = Blip(0.0f, 180.0f, 90.0f, 0.16f, 0.45f, 0.06f);
         Tone knock = Blip(0.0f, 620.0f, 520.0f, 0.07f, 0.12f, 0.025f);
         knock.wave = Wave::Triangle;
-        GameSound::Register("Place", {thud, knock, Noise(0.0f, 0.08f, 0.08f, 1200.0f, 0.03f, 5)});
+        GameSound::Register("Place", Gain({thud, knock, Noise(0.0f, 0.08f, 0.08f, 1200.0f, 0.03f, 5)}, 0.79f));
     }
     {
         // A rising bubbly chirp with a bell on its end.
@@ -84,8 +92,9 @@ void RegisterCropSounds() {
         for (Tone* t : {&a, &b, &c}) t->overtone = 0.35f;
         GameSound::Register("Match", {a, b, c});
     }
-    GameSound::Register("BombPickUp", {Noise(0.0f, 0.35f, 0.1f, 6000.0f, 0.2f, 11),
-                                       Blip(0.0f, 300.0f, 500.0f, 0.12f, 0.15f, 0.06f)});
+    GameSound::Register("BombPickUp", Gain({Noise(0.0f, 0.35f, 0.1f, 6000.0f, 0.2f, 11),
+                                            Blip(0.0f, 300.0f, 500.0f, 0.12f, 0.15f, 0.06f)},
+                                           1.41f));
     {
         Tone a = Blip(0.0f, 240.0f, 230.0f, 0.1f, 0.25f, 0.05f);
         Tone b = Blip(0.12f, 200.0f, 190.0f, 0.14f, 0.25f, 0.06f);
@@ -94,9 +103,17 @@ void RegisterCropSounds() {
         GameSound::Register("Refuse", {a, b});
     }
     {
+        // A lesson appears: two soft rising bell notes, under the taps.
+        Tone a = Blip(0.0f, Hz(76), Hz(76), 0.25f, 0.12f, 0.12f);
+        Tone b = Blip(0.09f, Hz(83), Hz(83), 0.35f, 0.1f, 0.16f);
+        a.wave = b.wave = Wave::Triangle;
+        GameSound::Register("Hint", Gain({a, b}, 2.0f));
+    }
+    {
         // A deep boom: a falling sine under low rumbling noise, with a crackle.
         Tone boom = Blip(0.0f, 110.0f, 38.0f, 0.9f, 0.6f, 0.25f);
-        GameSound::Register("Blast", {boom, Noise(0.0f, 1.0f, 0.5f, 500.0f, 0.3f, 13),
-                                      Noise(0.0f, 0.25f, 0.15f, 4000.0f, 0.06f, 17)});
+        GameSound::Register("Blast", Gain({boom, Noise(0.0f, 1.0f, 0.5f, 500.0f, 0.3f, 13),
+                                           Noise(0.0f, 0.25f, 0.15f, 4000.0f, 0.06f, 17)},
+                                          0.4f));
     }
 }

@@ -6,7 +6,8 @@
 
 // Registers the crop game's clips with GameSound: "PickUp", "Turn",
 // "FlyBack", "Place", "Grow" (played higher for each stage), "Pop", "Match"
-// (higher for bigger groups), "BombPickUp", "Refuse" and "Blast".
+// (higher for bigger groups), "BombPickUp", "Refuse", "Hint" (a lesson
+// appears) and "Blast".
 void RegisterCropSounds();
 
 // The pair's turn, also the hand's own audio source clip ("Audio/Tap").

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Ease.h"
@@ -24,6 +25,12 @@ engine::TweenManager& Tweens() { return engine::Engine::current().tweens(); }
 
 constexpr glm::vec3 kCropSeat{0.0f, 0.11f, 0.0f};
 
+// Warm light sand: the lit landing stands out from the dark soil at a glance.
+std::shared_ptr<engine::Material> LitSoil() {
+    static const auto material = std::make_shared<engine::Material>("LitSoil", engine::Color(0.98f, 0.84f, 0.5f, 1));
+    return material;
+}
+
 }  // namespace
 
 void Field::onCreate() {
@@ -31,6 +38,21 @@ void Field::onCreate() {
     _renderer = getComponent<engine::Renderer>();
     // The template's own renderer is only an editing aid; the tile is drawn by its children.
     if (engine::Renderer* r = _renderer.get()) r->setEnabled(false);
+    if (engine::Transform* tile = transform().findChild("Tile")) {
+        _tile = tile->object().getComponent<engine::Renderer>();
+        if (engine::Renderer* r = _tile.get()) _soil = r->sharedMaterial();
+    }
+    if (engine::Transform* outline = transform().findChild("Outline")) {
+        _outline = outline->object().handle();
+        outline->object().setActive(false);
+    }
+}
+
+void Field::SetLit(bool lit) {
+    if (lit == _lit) return;
+    _lit = lit;
+    if (engine::Renderer* tile = _tile.get()) tile->setSharedMaterial(lit ? LitSoil() : _soil);
+    if (engine::Object* outline = _outline.get()) outline->setActive(lit);
 }
 
 void Field::onLateUpdate() { FitCollider(); }
@@ -67,6 +89,7 @@ void Field::SetUnder(bool under) {
 
 void Field::SetCrop(::Crop* crop, bool fast) {
     _under = false;
+    SetLit(false);
     _crop = crop;
     SetColliderEnabled(false);
     if (engine::Renderer* r = _renderer.get()) r->setEnabled(false);

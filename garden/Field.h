@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "garden/Crop.h"
 
 namespace engine {
 class Collider;
+class Material;
 class Renderer;
 }  // namespace engine
 
@@ -28,6 +31,9 @@ public:
     bool Empty() const;
 
     void SetUnder(bool under);
+    // The landing light of the dragged pair: a brighter tile and an outline.
+    void SetLit(bool lit);
+    bool IsLit() const { return _lit; }
     void SetCrop(::Crop* crop, bool fast);
     void SetBomb(HandBomb* bomb);
     void BuffCrop(float delay, bool full);
@@ -48,8 +54,12 @@ private:
     void FitCollider();
 
     bool _under = false;
+    bool _lit = false;
     float _fittedScale = 0.0f;
     engine::Handle<engine::Collider> _collider;
     engine::Handle<engine::Renderer> _renderer;
+    engine::Handle<engine::Renderer> _tile;    // the drawn tile, lit under a landing pair
+    engine::Handle<engine::Object> _outline;   // shown round a lit tile
+    std::shared_ptr<engine::Material> _soil;   // the tile's own material
     engine::Handle<::Crop> _crop;
 };

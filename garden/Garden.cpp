@@ -68,6 +68,20 @@ void Garden::SetSide(Field*& side, Field* field) {
     if (side) side->SetUnder(true);
 }
 
+void Garden::ShowLanding(bool show) {
+    const bool valid = show && _fieldL && _fieldR && _fieldL != _fieldR;
+    Field* const l = valid ? _fieldL : nullptr;
+    Field* const r = valid ? _fieldR : nullptr;
+    if (l == _litL && r == _litR) return;
+    for (Field* old : {_litL, _litR}) {
+        if (old && old != l && old != r) old->SetLit(false);
+    }
+    _litL = l;
+    _litR = r;
+    if (l) l->SetLit(true);
+    if (r) r->SetLit(true);
+}
+
 Field* Garden::FieldInDictionary(int row, int column) const {
     const auto it = Fields.find(Tuple<>::Create(row, column));
     return it == Fields.end() ? nullptr : it->second;
@@ -235,6 +249,7 @@ std::shared_ptr<engine::Material> Garden::GetColorMaterial(int color) const {
 
 void Garden::SetCrops(Crop* l, Crop* r) {
     if (Busy()) return;
+    ShowLanding(false);
     if (_fieldL) _fieldL->SetCrop(l, false);
     if (_fieldR) _fieldR->SetCrop(r, false);
     _busy = true;

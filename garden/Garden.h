@@ -50,6 +50,11 @@ public:
     Field* FR() const { return _fieldR; }
     void FL(Field* field) { SetSide(_fieldL, field); }
     void FR(Field* field) { SetSide(_fieldR, field); }
+    // Lights FL and FR as the landing of the dragged pair when `show` (and
+    // they make a drop the board takes), else puts every light out.
+    void ShowLanding(bool show);
+    Field* LandingL() const { return _litL; }
+    Field* LandingR() const { return _litR; }
 
     static bool Busy();
     static int Bombs();
@@ -126,6 +131,8 @@ private:
 
     Field* _fieldL = nullptr;
     Field* _fieldR = nullptr;
+    Field* _litL = nullptr;  // the lit landing: both set or both null
+    Field* _litR = nullptr;
     int _check = 0;
     float _popDelay = 0.0f;
     int _round = 0;

@@ -4,12 +4,12 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/CResources.h"
 #include "core/GameBase.h"
 #include "core/GameSound.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/input/DragTranslate.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 #include "engine/input/Selectable.h"
@@ -17,6 +17,7 @@
 #include "garden/Crop.h"
 #include "garden/Field.h"
 #include "garden/Garden.h"
+#include "garden/HandDrag.h"
 #include "garden/HandNext.h"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 engine::TweenManager& Tweens() { return engine::Engine::current().tweens(); }
 
 constexpr float kRestRadius = 0.5f;  // closer than this to the rest position is a tap, not a drop
+constexpr float kShadowLift = 0.02f;  // the markers sit this far above the tiles' tops: on them, never in them
 
 }  // namespace
 
@@ -33,7 +35,7 @@ void Hand::onCreate() {
     _onSelect = selectable.selected.subscribe([this](const engine::Finger& f) { OnSelect(f); });
     _onDeselect = selectable.deselected.subscribe([this] { OnDeselect(); });
     _selectable = &selectable;
-    _dragTranslate = &object().addComponent<engine::DragTranslate>();
+    _drag = &object().addComponent<HandDrag>();
     _audio = getComponent<engine::AudioSource>();
     _busy = true;
 }
@@ -108,12 +110,47 @@ void Hand::OnSelect(const engine::Finger& /*finger*/) {
 
 void Hand::onLateUpdate() {
     if (!_selected) return;
+    Garden* garden = Garden::_instance.get();
     if (FarFromRest()) {
-        if (Garden* garden = Garden::_instance.get()) garden->CheckPosition(*this);
+        const bool fits = garden && garden->CheckPosition(*this);
+        if (garden) garden->ShowLanding(fits);
         SetMarkers(true);
+        DropShadows();
     } else {
+        if (garden) garden->ShowLanding(false);
         SetMarkers(false);
     }
+}
+
+// The markers are the crops' shadows: straight below each crop, on the board's
+// tiles, so they fall where the board's rays do.
+void Hand::DropShadows() {
+    const Garden* garden = Garden::_instance.get();
+    const float ground = (garden ? garden->transform().position().y : 0.0f) + kShadowLift;
+    const std::pair<Field*, Crop*> sides[] = {{Left.get(), L.get()}, {Right.get(), R.get()}};
+    for (const auto& [marker, crop] : sides) {
+        if (!marker || !crop) continue;
+        const glm::vec3 above = crop->transform().position();
+        marker->transform().setPosition({above.x, ground, above.z});
+    }
+}
+
+// A refused drop shakes its head: a quick wobble about the upright as it flies back.
+void Hand::ShakeNo() {
+    engine::Handle<engine::Object> self = object().handle();
+    Tweens()
+        .value(
+            0.0f, 1.0f, 0.35f,
+            [self](float u) {
+                engine::Object* o = self.get();
+                if (!o) return;
+                const float angle = glm::radians(14.0f) * std::sin(u * 6.2831853f * 2.0f) * (1.0f - u);
+                o->transform().setLocalRotation(glm::angleAxis(angle, glm::vec3(0.0f, 1.0f, 0.0f)));
+            },
+            self)
+        .onComplete([self] {
+            if (engine::Object* o = self.get()) o->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+        });
 }
 
 void Hand::OnDeselect() {
@@ -125,8 +162,12 @@ void Hand::OnDeselect() {
         garden->SetCrops(L.get(), R.get());
         return;
     }
+    if (garden) garden->ShowLanding(false);
     if (FarFromRest()) {
-        GameSound::Play("FlyBack");
+        // Over a taken field, half off the board or over one field only.
+        GameSound::Play("Refuse");
+        GameSound::Play("FlyBack", 1.0f, 0.6f);
+        ShakeNo();
         Tweens().moveTo(transform(), _startPosition, 0.5f).onComplete([this] { BackLF(); });
         return;
     }
@@ -155,6 +196,7 @@ void Hand::OnFinishCheck() {
 }
 
 void Hand::OnGameEnd() {
+    if (Garden* garden = Garden::_instance.get()) garden->ShowLanding(false);
     object().setActive(false);
     if (HandNext* next = Next.get()) next->object().setActive(false);  // no next pair after the end
     SetMarkers(false);

@@ -8,13 +8,13 @@
 
 namespace engine {
 class AudioSource;
-class DragTranslate;
 class Selectable;
 struct Finger;
 }  // namespace engine
 
 class Crop;
 class Field;
+class HandDrag;
 class HandNext;
 
 // The player's crop pair: dragged onto the board with one finger, turned by a
@@ -57,10 +57,12 @@ protected:
 private:
     Crop* MakeCrop(int color, float x);
     void SetMarkers(bool active);
+    void DropShadows();
+    void ShakeNo();
     bool FarFromRest() const;
 
     engine::Handle<engine::Selectable> _selectable;
-    engine::Handle<engine::DragTranslate> _dragTranslate;
+    engine::Handle<HandDrag> _drag;
     engine::Handle<engine::AudioSource> _audio;
     glm::vec3 _startPosition{0.0f};
     int _colorA = 0;

@@ -5,6 +5,7 @@
 
 #include "core/CResources.h"
 #include "core/GameBase.h"
+#include "core/GameSound.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraFollow.h"
 #include "engine/camera/CameraTargetGroup.h"
@@ -115,6 +116,7 @@ void GameWorld::SwapBlocks(LevelBlock& firstBlock, LevelBlock& secondBlock) {
     if (_busy || &firstBlock == &secondBlock) return;
     _busy = true;
     ++_moves;
+    GameSound::Play("PathSwap");
     SetBlockActive(false);
     firstBlock.Deselect();
     secondBlock.Deselect();
@@ -243,10 +245,15 @@ void GameWorld::CheckLevelPositon() {
         }
     }
 
+    int connected = 0;
     for (LevelBlock* block : _fullBlocks) {
         if (block->Status > 0) block->SetConnectorsMaterial(_color0, _color1);
         else block->SetConnectorsMaterial(_color0Half, _color1Half);
+        connected += block->Status > 0;
     }
+    // More of the network closed than before this swap: the player hears progress.
+    if (incomplete > 0 && connected > _connected) GameSound::Play("PathConnect");
+    _connected = connected;
 
     if (incomplete > 0) {
         _busy = false;
@@ -263,6 +270,7 @@ void GameWorld::SetTargetRadius() {
 
 void GameWorld::PlayEnd() {
     _solved = true;
+    GameSound::Play("PathSolved");
     // No swap may start on a solved level, however the check was reached.
     _busy = true;
     SetBlockActive(false);

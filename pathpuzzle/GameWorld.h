@@ -82,6 +82,7 @@ private:
     std::vector<LevelBlock*> _blocks;
     engine::Handle<engine::CameraTargetGroup> _targetGroup;
     engine::Handle<LevelBlock> _firstBlock;
+    int _connected = 0;  // blocks of closed networks at the last check
     bool _busy = false;
     LevelPathMap _path;
     std::vector<LevelBlock*> _fullBlocks;

@@ -1,7 +1,9 @@
 #include "pathpuzzle/LevelBlock.h"
 
 #include "core/GameBase.h"
+#include "core/GameSound.h"
 #include "engine/input/Selectable.h"
+#include "engine/render/Material.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +40,17 @@ void LevelBlock::onCreate() {
 
 void LevelBlock::OnSelect(const engine::Finger& /*finger*/) {
     if (!GameBase::LevelStarted()) GameBase::StartGame();
+    GameWorld* picking = GameWorld::_instance.get();
+    // A second tap on the picked block puts it back: the pick is cancelled.
+    if (picking && picking->FirstBlock() == this) {
+        GameSound::Play("PathPutBack");
+        if (engine::Selectable* selectable = _selectable.get()) selectable->deselect();
+        return;
+    }
+    if (picking && !picking->FirstBlock()) {
+        GameSound::Play("PathPick");
+        SetGlow(true);
+    }
     if (engine::Object* base = Base.get()) {
         // A second tap on a picked block restarts its hover rather than stacking one.
         Tweens().kill(engine::TweenId(*base));
@@ -56,7 +69,19 @@ void LevelBlock::OnDeselect() {
     GameBase::LightImpact();
 }
 
+void LevelBlock::SetGlow(bool on) {
+    engine::Object* base = Base.get();
+    engine::Transform* border = base ? base->transform().findChild("Border") : nullptr;
+    engine::Renderer* renderer = border ? border->object().getComponent<engine::Renderer>() : nullptr;
+    if (!renderer) return;
+    static const auto glow = std::make_shared<engine::Material>("PickGlow", engine::Color(1.0f, 0.95f, 0.62f, 1.0f));
+    if (on && renderer->sharedMaterial() != glow) _rim = renderer->sharedMaterial();
+    if (!on && !_rim) return;
+    renderer->setSharedMaterial(on ? glow : _rim);
+}
+
 void LevelBlock::Deselect() {
+    SetGlow(false);
     if (engine::Object* base = Base.get()) Tweens().kill(engine::TweenId(*base));
     Tweens().moveTo(transform(), _startPosition, kReturnTime);
     if (engine::Collider* collider = _collider.get()) collider->setEnabled(true);

@@ -48,6 +48,9 @@ protected:
     void onCreate() override;
 
 private:
+    // The picked block's rim glows until it is set down.
+    void SetGlow(bool on);
+    std::shared_ptr<engine::Material> _rim;  // the border's own material while it does not glow
     void SinkBase(engine::Object& base);
 
     engine::Handle<engine::Collider> _collider;

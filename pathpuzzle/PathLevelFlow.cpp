@@ -1,12 +1,22 @@
 #include "pathpuzzle/PathLevelFlow.h"
 
+#include <algorithm>
+
 #include "core/GameBase.h"
 #include "core/GameMode.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "pathpuzzle/GameWorld.h"
+#include "pathpuzzle/LevelBlock.h"
+#include "pathpuzzle/PathLevelSolver.h"
 #include "pathpuzzle/PathProgress.h"
+
+namespace {
+
+constexpr std::size_t kParSearchStates = 4000;  // layouts the par's search may visit (a few milliseconds)
+
+}  // namespace
 
 std::string PathLevelFlow::NextScene(const std::string& level) {
     for (std::size_t i = 0; i + 1 < kPathPuzzleLevels.size(); ++i) {
@@ -24,7 +34,8 @@ void PathLevelFlow::GoHome() {
 
 void PathLevelFlow::onCreate() {
     if (engine::Button* play = Play.get()) {
-        _onPlay = play->clicked.subscribe([] {
+        _onPlay = play->clicked.subscribe([this] {
+            FindPar();
             if (GameWorld* world = GameWorld::_instance.get()) world->StartGame();
         });
     }
@@ -43,18 +54,53 @@ void PathLevelFlow::onCreate() {
     _onGameEnd = GameBase::GameEnd.subscribe([this] { OnGameEnd(); });
 }
 
+int PathLevelFlow::StarsFor(int moves, int par) {
+    if (par <= 0 || moves <= par) return 3;
+    return moves <= 2 * par ? 2 : 1;
+}
+
+// The fewest swaps from the mix as it stands; a search small enough for a
+// frame (bigger levels take the cycle bound, an upper bound).
+void PathLevelFlow::FindPar() {
+    const GameWorld* world = GameWorld::_instance.get();
+    const PathLevelSolver* solver = Solver.get();
+    if (!world || !solver || _par >= 0) return;
+    PathLevelSolver::Layout layout(solver->Cells(), -1);
+    // Blocks register in file order, so the n-th registered block is the file's n-th.
+    const auto& blocks = world->Blocks();
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const glm::vec3 rest = blocks[b]->StartPosition();
+        const int cell = solver->CellAt(rest.x, rest.z);
+        if (cell >= 0) layout[std::size_t(cell)] = int(b);
+    }
+    _par = std::max(0, solver->LeastSwaps(layout, kParSearchStates).swaps);
+    _shownMoves = -1;
+}
+
 void PathLevelFlow::OnGameEnd() {
     const GameWorld* world = GameWorld::_instance.get();
     if (!world || !GameBase::LevelSuccess()) return;
     const int moves = world->Moves();
     PathProgress::Record(LevelName, moves);
     if (engine::Text* text = EndMoves.get()) text->setText("Solved in " + std::to_string(moves) + (moves == 1 ? " move" : " moves"));
-    if (engine::Text* text = EndBest.get()) text->setText("Best: " + std::to_string(PathProgress::Best(LevelName)));
+    if (engine::Text* text = EndBest.get()) {
+        std::string line = "Best: " + std::to_string(PathProgress::Best(LevelName));
+        if (_par > 0) line += "    Par: " + std::to_string(_par);
+        text->setText(line);
+    }
+    _stars = StarsFor(moves, _par);
+    for (int i = 0; i < 3; ++i) {
+        if (engine::Text* star = EndStars[std::size_t(i)].get()) {
+            star->setColor(i < _stars ? engine::Color(1.0f, 0.78f, 0.16f, 1.0f) : engine::Color(0.78f, 0.76f, 0.7f, 1.0f));
+        }
+    }
 }
 
 void PathLevelFlow::onUpdate() {
     const GameWorld* world = GameWorld::_instance.get();
     if (!world || world->Moves() == _shownMoves) return;
     _shownMoves = world->Moves();
-    if (engine::Text* text = Moves.get()) text->setText("Moves: " + std::to_string(_shownMoves));
+    std::string line = "Moves: " + std::to_string(_shownMoves);
+    if (_par > 0) line += " / par " + std::to_string(_par);
+    if (engine::Text* text = Moves.get()) text->setText(line);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -11,10 +13,15 @@ class Button;
 class Text;
 }  // namespace engine
 
+class PathLevelSolver;
+
 // A level scene's way in and out: "Play" starts the controller, the moves
 // labels follow it, a solved level is stored as progress, "Next" loads the
 // next level of the list (the modes scene after the last one), "Home" the
-// modes scene.
+// modes scene. When play starts it finds the level's par, the fewest swaps
+// from this mix (exact for small levels, else the cycle bound), shows the
+// moves against it, and gives one to three stars at the end: three within
+// par, two within twice par, one otherwise.
 class PathLevelFlow : public engine::Component {
 public:
     std::string LevelName;
@@ -25,6 +32,12 @@ public:
     engine::Handle<engine::Text> Moves;     // during play
     engine::Handle<engine::Text> EndMoves;  // on the end panel
     engine::Handle<engine::Text> EndBest;
+    std::array<engine::Handle<engine::Text>, 3> EndStars;
+    std::shared_ptr<const PathLevelSolver> Solver;  // set in the scene: the level's own model
+
+    static int StarsFor(int moves, int par);
+    int Par() const { return _par; }      // -1 before play starts
+    int Stars() const { return _stars; }  // 0 before the level is solved
 
     // The scene after `level` in play order ("modes" after the last one).
     static std::string NextScene(const std::string& level);
@@ -36,8 +49,12 @@ protected:
 
 private:
     void OnGameEnd();
+    void FindPar();
+    void ShowMoves();
 
     int _shownMoves = -1;
+    int _par = -1;
+    int _stars = 0;
     engine::Subscription _onPlay;
     engine::Subscription _onNext;
     engine::Subscription _onHome;

@@ -32,7 +32,9 @@
 #include "pathpuzzle/OnEndMove.h"
 #include "pathpuzzle/PathLevel.h"
 #include "pathpuzzle/PathLevelFlow.h"
+#include "pathpuzzle/PathLevelSolver.h"
 #include "pathpuzzle/PathSnapshot.h"
+#include "pathpuzzle/PathSounds.h"
 #include "ui/SharedEffects.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
@@ -131,6 +133,10 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     ui.Box("Card", end.object(), {360.0f, 620.0f}, {620.0f, 700.0f}, kCard);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
     ui.Label("Title", success.object(), "SOLVED!", 60.0f, {360.0f, 350.0f}, {600.0f, 76.0f}, kInk);
+    for (int i = 0; i < 3; ++i) {
+        flow.EndStars[std::size_t(i)] = &ui.Label("Star" + std::to_string(i), success.object(), "\u2605", 52.0f,
+                                                  {290.0f + 70.0f * float(i), 303.0f}, {66.0f, 56.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
+    }
     ui.Label("Level", success.object(), title, 36.0f, {360.0f, 420.0f}, {600.0f, 48.0f}, kInk);
     flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 36.0f, {360.0f, 480.0f}, {600.0f, 48.0f}, kInk);
     flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {360.0f, 530.0f}, {600.0f, 44.0f}, kInk);
@@ -201,6 +207,11 @@ void BuildBlock(Scene& scene, const PathLevel& level, const PathLevel::Block& da
         auto& colour = piece.object().addComponent<LBLine>();
         colour.Color = line.Color;
         colour.ApplyColor();
+        // Every line starts in its colour's unlit shade: the level check
+        // lights the connected ones, so each swap that closes a chain shows.
+        if (auto unlit = CResources::Load<engine::Material>(std::string("Props/Colors/") + BlockLineColorName(line.Color) + "Half")) {
+            piece.setSharedMaterial(unlit);
+        }
         lines.push_back(&piece);
     }
     for (std::size_t i = 0; i < data.Stations.size(); ++i) {
@@ -295,9 +306,12 @@ void BuildErrorScene(Scene& scene, const std::string& name, const std::vector<st
 
 void RegisterPathPuzzleAssets(engine::Resources& resources) {
     RegisterSharedEffects(resources);  // the win's confetti
+    RegisterPathSounds();
     const std::pair<const char*, Color> colors[] = {
-        {"Yellow", {0.99f, 0.78f, 0.08f, 1}},  {"YellowHalf", {0.62f, 0.55f, 0.36f, 1}},
-        {"Blue", {0.12f, 0.38f, 0.95f, 1}},    {"BlueHalf", {0.42f, 0.48f, 0.62f, 1}},
+        // Lit (connected) and unlit shades of one hue each: unlit is darker,
+        // never grey, so the colours stay apart before and after they connect.
+        {"Yellow", {1.0f, 0.86f, 0.22f, 1}},   {"YellowHalf", {0.74f, 0.54f, 0.1f, 1}},
+        {"Blue", {0.3f, 0.6f, 1.0f, 1}},       {"BlueHalf", {0.13f, 0.25f, 0.6f, 1}},
         {"River", {0.3f, 0.72f, 0.96f, 1}},
     };
     for (const auto& [name, color] : colors) {
@@ -334,6 +348,7 @@ void BuildPathLevel(Scene& scene, const PathLevel& level, int index) {
     auto& flow = worldObject.addComponent<PathLevelFlow>();
     flow.LevelName = level.Name;
     flow.LevelIndex = index;
+    flow.Solver = std::make_shared<const PathLevelSolver>(level);
     auto& snapshot = worldObject.addComponent<PathSnapshot>();
     snapshot.LevelName = level.Name;
     snapshot.LevelIndex = index;

@@ -1,16 +1,22 @@
 #include "pathpuzzle/PathSnapshot.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/GameSnapshot.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Selectable.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Screen.h"
 #include "pathpuzzle/GameWorld.h"
 #include "pathpuzzle/LBConnector.h"
 #include "pathpuzzle/LevelBlock.h"
+#include "pathpuzzle/PathLevelFlow.h"
 
 using nlohmann::json;
 
@@ -50,6 +56,10 @@ void PathSnapshot::Write(json& snapshot) const {
     const GameWorld* world = GameWorld::_instance.get();
     if (!world) return;
     path["moves"] = world->Moves();
+    if (const PathLevelFlow* flow = engine::Engine::current().scene().findComponent<PathLevelFlow>(true)) {
+        path["par"] = flow->Par();
+        path["stars"] = flow->Stars();
+    }
     path["busy"] = world->IsBusy();
     path["state"] = StateName(world->CurrentState());
     const engine::Camera* camera = engine::Camera::main();
@@ -67,6 +77,15 @@ void PathSnapshot::Write(json& snapshot) const {
         b["status"] = block->Status;
         const engine::Selectable* selectable = block->Selectable();
         b["selectable"] = selectable && selectable->isActiveAndEnabled();
+        b["picked"] = world->FirstBlock() == block;
+        // Lit: its lines wear their colour's lit shade (a closed chain), not the unlit "Half" one.
+        bool lit = !block->Connectors().empty();
+        for (const LBConnector* c : block->Connectors()) {
+            const engine::Renderer* line = c->Line.get();
+            const std::string name = line && line->sharedMaterial() ? line->sharedMaterial()->name() : "";
+            lit = lit && name.size() >= 4 && name.compare(name.size() - 4, 4, "Half") != 0;
+        }
+        b["lit"] = lit;
         json connectors = json::array();
         for (const LBConnector* c : block->Connectors()) {
             connectors.push_back({{"color", BlockLineColorName(c->Color)},

@@ -124,6 +124,10 @@ TEST_F(GameSoundTest, EveryKindOfEventIsHeardWithin50msOfWhatTheScreenShows) {
         }
     }
     EXPECT_LE(PeakAround(*ear, ear->StartTime, 1e9), 1.0f);
+    // The whole day as heard, music, pops, growth and fanfare together, stays
+    // clear of the limiter: at most -3 dBFS.
+    std::printf("whole-day peak %.1f dBFS\n", 20.0 * std::log10(std::max(1e-9f, PeakAround(*ear, ear->StartTime, 1e9))));
+    EXPECT_LE(PeakAround(*ear, ear->StartTime, 1e9), 0.708f);
 }
 
 TEST_F(GameSoundTest, WithTheSoundSwitchOffTheWholeRunIsSilent) {

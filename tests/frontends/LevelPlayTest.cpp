@@ -188,7 +188,7 @@ TEST_F(PlayTest, TheStateCarriesEveryPromisedKey) {
     };
     using Keys = std::set<std::string>;
     EXPECT_EQ(keys(s), (Keys{"ok", "scene", "paused", "buttons", "flags", "options", "canvas", "board", "hand", "bomb",
-                             "counters", "scores"}));
+                             "counters", "scores", "hint", "end"}));
     EXPECT_EQ(s["ok"], true);
     EXPECT_EQ(s["scene"], "crop");
     EXPECT_EQ(keys(s["flags"]), (Keys{"started", "finished", "success"}));
@@ -199,7 +199,8 @@ TEST_F(PlayTest, TheStateCarriesEveryPromisedKey) {
     EXPECT_EQ(s["canvas"]["texts"]["Level"], "LEVEL 5");
     EXPECT_EQ(s["canvas"]["active"], "Menu");
     EXPECT_EQ(keys(s["board"]), (Keys{"size", "maxColors", "bombs", "busy", "endless", "round", "popCount", "popColor",
-                                      "goals", "fields"}));
+                                      "goals", "fields", "landing"}));
+    EXPECT_EQ(s["board"]["landing"], json::array()) << "nothing lit at rest";
     EXPECT_EQ(keys(s["board"]["goals"]), (Keys{"All", "Blue", "Yellow", "Red"}));
     const int size = s["board"]["size"];
     EXPECT_GE(size, 3);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlayFixture.h"
+#include "pathpuzzle/PathLevelFlow.h"
 #include "pathpuzzle/PathLevel.h"
 
 namespace {
@@ -44,6 +45,8 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
     for (const json& b : s["path"]["blocks"]) {
         EXPECT_TRUE(home.count(b["name"])) << b.dump();
         EXPECT_EQ(b["selectable"], false);  // nothing picks before Play
+        EXPECT_EQ(b["lit"], false) << "every line starts unlit";
+        EXPECT_EQ(b["picked"], false);
         EXPECT_EQ(b["rest"].size(), 3u);
         for (const json& c : b["connectors"]) {
             EXPECT_EQ(c["color"], "Yellow");
@@ -56,6 +59,9 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
     s = state();
     ASSERT_EQ(s["path"]["state"], "Idle");
     ASSERT_EQ(s["flags"]["started"], true);
+    const int par = s["path"]["par"];
+    EXPECT_GE(par, 1) << "the mix is a swap or more from solved";
+    EXPECT_EQ(s["path"]["stars"], 0);
     EXPECT_EQ(s["path"]["blocks"][0]["selectable"], true);
     EXPECT_EQ(s["path"]["busy"], false);
     // The pause button shows during play, and resuming goes on where it was.
@@ -79,6 +85,8 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
         ASSERT_FALSE(wrong.is_null()) << "every block home but the level not solved";
         tap(wrong);
         EXPECT_EQ(state()["path"]["state"], "OnePicked");
+        const json picked = state();
+        for (const json& b : picked["path"]["blocks"]) EXPECT_EQ(b["picked"], b["name"] == wrong["name"]) << b["name"];
         tap(owner);
         EXPECT_EQ(state()["path"]["state"], "Swapping");
         run("step 1.2");
@@ -86,10 +94,13 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
     }
     ASSERT_EQ(s["path"]["state"], "Solved");
     EXPECT_EQ(s["path"]["moves"], swaps);
+    for (const json& b : s["path"]["blocks"]) EXPECT_EQ(b["lit"], true) << "the solved network lights end to end: " << b["name"];
     run("step 2.5");
     s = state();
     EXPECT_EQ(s["path"]["state"], "Ended");
     EXPECT_EQ(s["flags"]["success"], true);
+    EXPECT_LE(par, swaps) << "no way home is shorter than the fewest swaps";
+    EXPECT_EQ(s["path"]["stars"], PathLevelFlow::StarsFor(swaps, par));
     EXPECT_EQ(s["canvas"]["active"], "End");
     EXPECT_EQ(session->store().getInt("PathBest.simple"), swaps);
     EXPECT_EQ(session->store().getInt("PathSolved"), 1);
@@ -132,6 +143,14 @@ TEST_F(PathPlayTest, MenuLeadsBackToTheModes) {
     ASSERT_TRUE(run("press Modes")["ok"]);
     run("step 0.1");
     EXPECT_EQ(state()["scene"], "modes");
+}
+
+TEST(PathStars, ThreeWithinParTwoWithinTwiceParOneBeyond) {
+    struct Case {
+        int moves, par, stars;
+    };
+    const Case cases[] = {{1, 2, 3}, {2, 2, 3}, {3, 2, 2}, {4, 2, 2}, {5, 2, 1}, {9, 0, 3}};
+    for (const Case& c : cases) EXPECT_EQ(PathLevelFlow::StarsFor(c.moves, c.par), c.stars) << c.moves << " against " << c.par;
 }
 
 }  // namespace

@@ -34,25 +34,22 @@ protected:
         const glm::vec3 p = engine::Camera::main()->worldToScreen(world);
         return {p.x, p.y};
     }
-    // The screen point that drags an object now at `from` so that it ends over
-    // world (x, z): the drag keeps the object at its depth in view.
-    static glm::vec2 screenOver(const glm::vec3& from, float x, float z) {
-        const engine::Camera& camera = *engine::Camera::main();
-        const float depth = camera.worldToScreen(from).z;
-        const glm::vec3 eye = camera.transform().position();
-        const glm::vec3 f = camera.transform().forward();
-        const float y = eye.y + (depth - (x - eye.x) * f.x - (z - eye.z) * f.z) / f.y;
-        return screen({x, y, z});
-    }
-
-    // Finger down on `what`, one frame; then moved over world (x, z), a few frames.
+    // Finger down on `what`, one frame; then moved until `what` is over world
+    // (x, z): a player's aim, moving the finger, looking where the piece
+    // went and correcting (the pair rides above the finger, the bomb keeps
+    // its depth in view).
     void grab(const engine::Transform& what) {
-        engine.touch().fingerDown(kFinger, screen(what.position()));
+        finger_ = screen(what.position());
+        engine.touch().fingerDown(kFinger, finger_);
         engine.step(kFrame);
     }
     void dragOver(const engine::Transform& what, float x, float z) {
-        engine.touch().fingerMove(kFinger, screenOver(what.position(), x, z));
-        for (int i = 0; i < 3; ++i) engine.step(kFrame);
+        for (int i = 0; i < 6; ++i) {
+            const glm::vec3 now = what.position();
+            finger_ += screen({x, now.y, z}) - screen(now);
+            engine.touch().fingerMove(kFinger, finger_);
+            engine.step(kFrame);
+        }
     }
     void release() {
         engine.touch().fingerUp(kFinger);
@@ -74,6 +71,7 @@ protected:
         const glm::quat q = o.transform().localRotation();
         return glm::degrees(2.0f * std::atan2(q.y, q.w));
     }
+    glm::vec2 finger_{0.0f};
     static float localX(const engine::Handle<engine::Object>& o) { return o->transform().localPosition().x; }
     static bool markersShown(const Hand& h) {
         return h.Left->object().activeSelf() && h.Right->object().activeSelf();

@@ -5,6 +5,8 @@
 #include "PathFixture.h"
 #include "core/GameBase.h"
 #include "core/GameOptions.h"
+#include "core/GameSound.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/camera/CameraFollow.h"
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
@@ -202,9 +204,14 @@ TEST_F(PathTest, TapsPickSwapAndIgnoreWhatTheyShould) {
     tap("a");
     EXPECT_EQ(world.CurrentState(), State::OnePicked);
     EXPECT_EQ(world.FirstBlock(), &block("a"));
-    tap("a");  // the same block again: still one picked, no swap
-    EXPECT_EQ(world.CurrentState(), State::OnePicked);
+    tap("a");  // the same block again: put back, no swap
+    EXPECT_EQ(world.CurrentState(), State::Idle);
+    EXPECT_EQ(world.FirstBlock(), nullptr);
     EXPECT_EQ(world.Moves(), 0);
+    run(0.5);
+    EXPECT_NEAR(block("a").transform().position().y, block("a").StartPosition().y, 1e-4f) << "back at rest";
+    tap("a");
+    EXPECT_EQ(world.FirstBlock(), &block("a"));
     tap("c");
     EXPECT_EQ(world.CurrentState(), State::Swapping);
     EXPECT_EQ(world.Moves(), 1);
@@ -217,6 +224,50 @@ TEST_F(PathTest, TapsPickSwapAndIgnoreWhatTheyShould) {
     run(1.1);
     EXPECT_EQ(world.CurrentState(), State::Ended);
     EXPECT_EQ(world.Moves(), 1);
+}
+
+// The picked block's rim glows while it is picked, and only then.
+TEST_F(PathTest, ThePickedBlockGlowsUntilItIsSetDown) {
+    GameWorld& world = load(Level({Block("a", 0, 0, {{Y::Blue, -1, 0}}), Block("b", 1, 0, {{Y::Yellow, -1, 0}}),
+                                   Block("c", 2, 0, {{Y::Yellow, 1, 0}})}));
+    world.StartGame();
+    auto rim = [&](const char* name) {
+        engine::Transform* border = block(name).Base->transform().findChild("Border");
+        return border->object().getComponent<engine::Renderer>()->sharedMaterial()->name();
+    };
+    const std::string plain = rim("a");
+    tap("a");
+    EXPECT_EQ(rim("a"), "PickGlow");
+    EXPECT_EQ(rim("b"), plain);
+    tap("a");  // put back
+    EXPECT_EQ(rim("a"), plain);
+    tap("a");
+    tap("b");  // the swap sets both down
+    EXPECT_EQ(rim("a"), plain);
+    EXPECT_EQ(rim("b"), plain);
+}
+
+// Every action is heard: the pick, the put-back, the swap, a chain closing, the solution.
+TEST_F(PathTest, EveryActionHasItsSound) {
+    engine::AudioMixer mixer{48000};
+    engine::AudioOutput::setCurrent(&mixer);
+    std::vector<std::string> heard;
+    engine::Subscription ear = GameSound::Played().subscribe([&](const std::string& name, float) { heard.push_back(name); });
+    // a-b closed on blue at once; the swap of c and d closes the yellow pair b-c, the level still open at d-e.
+    GameWorld& world = load(Level({Block("a", 0, 0, {{Y::Blue, 1, 0}}), Block("b", 1, 0, {{Y::Blue, -1, 0}, {Y::Yellow, 1, 0}}),
+                                   Block("d", 2, 0, {{Y::Blue, 1, 0}}), Block("c", 3, 0, {{Y::Yellow, -1, 0}}),
+                                   Block("e", 4, 0, {{Y::Yellow, -1, 0}})}));
+    world.StartGame();
+    tap("c");
+    tap("c");
+    EXPECT_EQ(heard, (std::vector<std::string>{"PathPick", "PathPutBack"}));
+    heard.clear();
+    tap("c");
+    tap("d");
+    run(1.2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"PathPick", "PathSwap", "PathConnect"})) << "b-c closed, d-e still open";
+    heard.clear();
+    engine::AudioOutput::setCurrent(nullptr);
 }
 
 TEST_F(PathTest, SeededMixDealsBlocksOntoTheirOwnPlaces) {
