@@ -367,10 +367,19 @@ json Automation::snapshot() const {
     }
     s["scores"] = scores;
 
-    // A won day's stars and its best score, once it has ended.
-    const GardenEnd* dayEnd = engine_.scene().findComponent<GardenEnd>(true);
-    if (dayEnd && dayEnd->Earned() > 0) s["end"] = {{"stars", dayEnd->Earned()}, {"dayBest", dayEnd->Best()}};
-    else s["end"] = nullptr;
+    // Whether the day has ended and how, as every scene's end section says;
+    // a won day's stars and its best score once its panel shows them.
+    if (const GardenEnd* dayEnd = engine_.scene().findComponent<GardenEnd>(true)) {
+        json end = {{"ended", GameBase::LevelFinished()}};
+        if (GameBase::LevelFinished()) end["won"] = GameBase::LevelSuccess();
+        if (dayEnd->Earned() > 0) {
+            end["stars"] = dayEnd->Earned();
+            end["dayBest"] = dayEnd->Best();
+        }
+        s["end"] = end;
+    } else {
+        s["end"] = nullptr;
+    }
 
     // The first lesson showing: its name and words, or none.
     const GardenHints* hints = engine_.scene().findComponent<GardenHints>(true);

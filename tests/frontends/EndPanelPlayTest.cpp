@@ -43,6 +43,8 @@ TEST_F(EndPanelTest, AWonDayShowsItsStarsAndBestAndEveryButtonSaysWhereItGoes) {
     run("step 1.5");
     const json s = state();
     ASSERT_TRUE(s["end"].is_object()) << s["end"].dump();
+    EXPECT_EQ(s["end"]["ended"], true);
+    EXPECT_EQ(s["end"]["won"], true);
     const int score = s["options"]["levelScore"];
     EXPECT_EQ(s["end"]["stars"], GardenEnd::StarsFor(score, 10));
     EXPECT_EQ(s["end"]["dayBest"], score);
@@ -62,7 +64,9 @@ TEST_F(EndPanelTest, ALostDayOffersRetryAndHome) {
     run("step 1.5");
     const json s = state();
     EXPECT_EQ(Names(s), (std::set<std::string>{"Retry", "EndHome"}));
-    EXPECT_TRUE(s["end"].is_null()) << "no stars for a lost day";
+    EXPECT_EQ(s["end"]["ended"], true);
+    EXPECT_EQ(s["end"]["won"], false);
+    EXPECT_FALSE(s["end"].contains("stars")) << "no stars for a lost day";
     pressForFreshLevel("Retry", 4);
 }
 
