@@ -27,6 +27,10 @@ WindowApp::~WindowApp() {
 }
 
 bool WindowApp::displayAvailable(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return true;  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return true;
     const char* x11 = std::getenv("DISPLAY");
@@ -112,6 +116,10 @@ void WindowApp::handleEvent(const SDL_Event& event) {
 }
 
 void WindowApp::applyApplicationSettings() {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames by its animation frames; nothing to switch.
+    if (window_) return;
+#endif
     const int vsync = engine_.application().vSyncCount;
     if (vsync != vSyncApplied_ && !options_.fixedStep) {
         window_->setVSync(vsync > 0);
@@ -163,7 +171,12 @@ bool WindowApp::frame() {
 
     // Without vertical sync, the game's frame-rate target sets the pace.
     const int target = engine_.application().targetFrameRate;
-    if (!options_.fixedStep && target > 0 && engine_.application().vSyncCount <= 0) {
+#ifdef __EMSCRIPTEN__
+    const bool paced = true;  // by the browser's animation frames: a sleep here would only block the page
+#else
+    const bool paced = options_.fixedStep;
+#endif
+    if (!paced && target > 0 && engine_.application().vSyncCount <= 0) {
         const double budget = 1.0 / target;
         const double used = timer_.secondsSinceTick();
         if (used < budget) SDL_Delay(static_cast<Uint32>((budget - used) * 1000.0));
