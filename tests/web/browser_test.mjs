@@ -299,7 +299,9 @@ await testCase('a garden day played by touch to its win; a crash right after it 
   await saved(page);
   // The renderer dies as a killed tab does: no pagehide, no unload.
   const cdp = await page.createCDPSession();
-  await cdp.send('Page.crash').catch(() => {});
+  const gone = new Promise((resolve) => page.once('error', resolve));  // puppeteer's "Page crashed!"
+  cdp.send('Page.crash').catch(() => {});  // answered never: the renderer is gone
+  await gone;
   const crashed = page;
   ({ page } = await open(browser, `${origin}/?seed=3`, await browser.newPage()));
   await crashed.close();
