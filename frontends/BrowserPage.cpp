@@ -25,7 +25,6 @@ struct Page {
 };
 
 Page* page = nullptr;
-
 void Frame(void*) { page->window.frame(); }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include "engine/scene/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 const char* toString(HapticEffect effect) {
@@ -18,6 +22,11 @@ const char* toString(HapticEffect effect) {
 void DesktopHaptics::play(HapticEffect effect) {
     played_.push_back(effect);
     logInfo(std::string("[haptics] ") + toString(effect));
+#ifdef __EMSCRIPTEN__
+    // A phone's browser has a motor behind navigator.vibrate; others lack the call and stay still.
+    const int ms = effect == HapticEffect::HeavyImpact ? 40 : effect == HapticEffect::SoftImpact ? 15 : 10;
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+#endif
 }
 
 }  // namespace engine

@@ -38,9 +38,15 @@
   const now = () => ({ store: signature(isStore), all: signature(() => true) });
 
   // Tests and the curious read document.body.dataset.saves: "saved" once the
-  // last store commit is in IndexedDB.
+  // last store commit is in IndexedDB, as of check number dataset.saveChecks.
+  let checks = 0;
   function showSaved() {
     document.body.dataset.saves = signature(isStore) === synced.store ? 'saved' : 'saving';
+  }
+  function check() {
+    save(false);
+    if (!syncing) showSaved();
+    document.body.dataset.saveChecks = ++checks;
   }
 
   function save(force) {
@@ -60,19 +66,60 @@
     });
   }
 
+  // One tab owns the saved progress at a time (the desktop's harvestday.lock:
+  // flock does nothing here). A second tab plays from the saved progress but
+  // keeps its changes to itself, and says so. Browsers without the Web Locks
+  // API (plain HTTP on a network address) have no second-tab guard.
+  function takeOwnership() {
+    return new Promise((resolve) => {
+      if (!navigator.locks) { resolve(true); return; }
+      navigator.locks.request('harvestday-data', { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        if (lock) return new Promise(() => {});  // held for the page's life
+      });
+    });
+  }
+
+  function sayNotSaved() {
+    const text = 'Harvest Day is open in another tab: this one plays without saving.';
+    console.log('[web] ' + text);
+    const note = document.createElement('div');
+    note.id = 'not-saved';
+    note.textContent = text;
+    note.style.cssText = 'position:fixed;left:0;right:0;bottom:0;padding:.6em;background:#000a;color:#fff;' +
+                         'font:14px sans-serif;text-align:center;pointer-events:none';
+    document.body.appendChild(note);
+    document.body.dataset.saves = 'off';
+  }
+
   function mountSaves() {
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     addRunDependency('harvestday-saves');
-    FS.syncfs(true, (err) => {
+    takeOwnership().then((owner) => FS.syncfs(true, (err) => {
       if (err) console.error('[web] reading the saved progress from IndexedDB failed: ' + err);
       else synced = now();
       removeRunDependency('harvestday-saves');
-      setInterval(() => save(false), 200);
+      if (!owner) { sayNotSaved(); return; }
+      setInterval(check, 200);
       addEventListener('pagehide', () => save(true));
       document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') save(true); });
-    });
+    }));
   }
+
+  // --- Sound ---------------------------------------------------------------------
+  // Browsers start sound only from a user's gesture: the first touch, click or
+  // key starts it. A hidden page is silent at once (its frames stop, so the
+  // game's own pause on hiding lands when it is shown again).
+  const audio = () => window.Module?.SDL2?.audioContext;
+  for (const kind of ['touchend', 'pointerup', 'click', 'keydown']) {
+    addEventListener(kind, () => { if (audio()?.state === 'suspended' && !document.hidden) audio().resume(); },
+                     { capture: true });
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') audio()?.suspend();
+    else if (navigator.userActivation?.hasBeenActive) audio()?.resume();
+  });
 
   // --- The module ---------------------------------------------------------------
   window.Module = {

@@ -51,7 +51,7 @@ function stop(server) {
 async function launch(profile) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--disable-quic', '--autoplay-policy=user-gesture-required'];
+                '--disable-quic'];
   // Chromium refuses to run as root with its sandbox on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
@@ -232,7 +232,12 @@ async function playDay(page, maxPlacements = 80) {
   return until(page, (s) => s.flags.finished, 'the end of the day', 30);
 }
 
-const saved = (page) => page.waitForFunction(() => document.body.dataset.saves === 'saved', { timeout: 20000, polling: 50 });
+// Waits until the page says the store is in IndexedDB, as seen by a check that began after this call.
+async function saved(page) {
+  const from = await page.evaluate(() => Number(document.body.dataset.saveChecks ?? 0));
+  await page.waitForFunction((from) => Number(document.body.dataset.saveChecks) >= from + 2 &&
+                             document.body.dataset.saves === 'saved', { timeout: 20000, polling: 50 }, from);
+}
 
 // --- The cases --------------------------------------------------------------------
 const results = [];
@@ -254,6 +259,15 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 let browser = await launch(profile);
 let firstSession = 0;
 
+await testCase('the first load is at most 1.5 MB gzipped', async () => {
+  let total = 0;
+  for (const name of ['index.html', 'harvestday-web.js', 'harvestday.js', 'harvestday.wasm', 'harvestday.data']) {
+    total += zlib.gzipSync(fs.readFileSync(path.join(siteDir, name)), { level: 9 }).length;
+  }
+  console.log(`     ${(total / 1e6).toFixed(2)} MB gzipped`);
+  assert.ok(total <= 1.5e6, `${total} bytes`);
+});
+
 await testCase('the site loads with no console error and the menu draws', async () => {
   const { page, errors, loadMs } = await open(browser, `${origin}/?seed=3`);
   await frames(page, 10);
@@ -272,10 +286,28 @@ await testCase('the site loads with no console error and the menu draws', async 
 await testCase('a touch drag places the pair on the garden', async () => {
   const page = (await browser.pages())[0];
   const before = await until(page, handReady, 'a pair in the hand');
+  // Headless Chromium lets sound start without a gesture, so only "running after the touch" is checked.
   assert.ok(await placePair(page), 'no free neighbouring fields');
   const after = await until(page, (s) => cropCount(s) >= cropCount(before) + 2, 'the pair on the board');
   assert.equal(after.flags.started, true, 'the first placement starts the day');
   await look(page, 'garden-after-drag.png');
+});
+
+await testCase('sound runs after the first touch and stops while the page is hidden', async () => {
+  const page = (await browser.pages())[0];
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', { timeout: 10000, polling: 50 });
+  // A phone hides the page on an app switch; headless Chromium never does, so the page is told so.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', { timeout: 5000, polling: 20 });
+  await hide(false);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000, polling: 20 });
+  assert.equal(await audioState(), 'running');
 });
 
 await testCase('saving survives a browser restart with the same profile', async () => {
@@ -308,6 +340,17 @@ await testCase('a garden day played by touch to its win; a crash right after it 
   const next = await state(page);
   assert.equal(next.options.level, won.options.level, 'the day won before the crash is kept');
   assert.equal(next.options.bestScore, won.options.bestScore);
+});
+
+await testCase('a second tab plays without saving and says so; the first keeps saving', async () => {
+  const first = (await browser.pages()).at(-1);
+  const before = await state(first);
+  const { page: second } = await open(browser, `${origin}/?seed=3`, await browser.newPage());
+  assert.equal(await second.evaluate(() => document.body.dataset.saves), 'off');
+  assert.match(await second.evaluate(() => document.getElementById('not-saved')?.textContent ?? ''), /without saving/);
+  assert.equal((await state(second)).options.level, before.options.level, 'the second tab plays the saved progress');
+  await saved(first);
+  await second.close();
 });
 
 await testCase('offline: with the server stopped, a second visit starts and plays', async () => {
