@@ -149,6 +149,19 @@ async function look(page, file) {
   return { colours: colours.size, painted: painted / (img.width * img.height), width: img.width, height: img.height };
 }
 
+// How many pixels of a screenshot lie within 8 of each given colour.
+async function colourCounts(page, colours, file) {
+  const img = decodePng(Buffer.from(await page.screenshot({ path: path.join(artefacts, file) })));
+  const counts = colours.map(() => 0);
+  for (let i = 0; i < img.data.length; i += img.channels) {
+    colours.forEach((c, k) => {
+      if (Math.abs(img.data[i] - c[0]) <= 8 && Math.abs(img.data[i + 1] - c[1]) <= 8 &&
+          Math.abs(img.data[i + 2] - c[2]) <= 8) counts[k]++;
+    });
+  }
+  return { counts, img };
+}
+
 // --- Playing ----------------------------------------------------------------------
 const freeFields = (s) => s.board.fields.filter((f) => f.crop === null);
 const cropCount = (s) => s.board.fields.length - freeFields(s).length;
@@ -281,6 +294,28 @@ await testCase('the site loads with no console error and the menu draws', async 
   assert.deepEqual(errors, []);
   firstSession = s.options.session;
   console.log(`     first frame ${loadMs} ms after navigation; session ${firstSession}`);
+});
+
+await testCase('turning the phone and resizing keep every menu button on screen', async () => {
+  const page = (await browser.pages())[0];
+  const s = await state(page);
+  // Each button's own colour, read in portrait where its place is known.
+  const shot = decodePng(Buffer.from(await page.screenshot()));
+  const buttons = s.buttons.map((b) => {
+    const x = Math.round((b.rect.x + b.rect.w / 2) * shot.width / reference.w);
+    const y = Math.round((b.rect.y + 8) * shot.height / reference.h);
+    const i = (y * shot.width + x) * shot.channels;
+    return { name: b.name, colour: [shot.data[i], shot.data[i + 1], shot.data[i + 2]] };
+  });
+  const portrait = (await colourCounts(page, buttons.map((b) => b.colour), 'buttons-portrait.png')).counts;
+  for (const [w, h, file] of [[640, 360, 'landscape-640x360.png'], [412, 915, 'tall-412x915.png'], [360, 640, 'portrait-again.png']]) {
+    await page.setViewport({ ...phone, width: w, height: h });
+    await page.waitForFunction((w, h) => canvas.width === w * 2 && canvas.height === h * 2, { timeout: 10000, polling: 50 }, w, h);
+    await frames(page, 5);
+    const { counts } = await colourCounts(page, buttons.map((b) => b.colour), file);
+    buttons.forEach((b, k) => assert.ok(counts[k] > portrait[k] * 0.3,
+      `${b.name} at ${w}x${h}: ${counts[k]} pixels of its colour, ${portrait[k]} in portrait`));
+  }
 });
 
 await testCase('a touch drag places the pair on the garden', async () => {
