@@ -121,6 +121,21 @@
     else if (navigator.userActivation?.hasBeenActive) audio()?.resume();
   });
 
+  // --- Back --------------------------------------------------------------------
+  // The page's history holds one entry of the game's above its own: the
+  // browser's Back (a phone's Back gesture) leaves it, and the game gets its
+  // Back key (Escape, as on the desktop); the entry goes back for the next one.
+  function watchBack() {
+    history.pushState({ harvestday: true }, '');
+    addEventListener('popstate', (event) => {
+      if (event.state?.harvestday) return;  // forward into the game's entry: no Back
+      for (const type of ['keydown', 'keyup']) {
+        window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true }));
+      }
+      history.pushState({ harvestday: true }, '');
+    });
+  }
+
   // --- The module ---------------------------------------------------------------
   window.Module = {
     canvas: canvas,
@@ -134,7 +149,7 @@
       (text.startsWith('error: ') ? console.error : console.log)(text);
     },
     setStatus: (text) => { if (text) status.textContent = text; },
-    onGameStarted: () => { status.remove(); canvas.focus(); },
+    onGameStarted: () => { status.remove(); canvas.focus(); watchBack(); },
     onAbort: (what) => { status.textContent = 'The game stopped: ' + what; },
     // The game's state as JSON, the same as the desktop `state` command answers.
     harvestdayState: () => JSON.parse(Module.ccall('harvestday_state', 'string', [], [])),

@@ -328,6 +328,14 @@ await testCase('a touch drag places the pair on the garden', async () => {
   await look(page, 'garden-after-drag.png');
 });
 
+await testCase("the browser's Back pauses the level and Back again resumes it", async () => {
+  const page = (await browser.pages())[0];
+  await page.evaluate(() => history.back());
+  await until(page, (s) => s.paused, 'the level paused by Back');
+  await page.evaluate(() => history.back());
+  await until(page, (s) => !s.paused, 'the level resumed by Back');
+});
+
 await testCase('sound runs after the first touch and stops while the page is hidden', async () => {
   const page = (await browser.pages())[0];
   const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
