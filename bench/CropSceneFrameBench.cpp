@@ -11,8 +11,10 @@
 //       build/bench/bench_CropSceneFrameBench --benchmark_filter=Full7x7
 // counts only the timed frames (Mesa rasterising on the calling thread).
 //
-// Cases: idle play on the 5 x 5 board, the win sequence popping a full 5 x 5
-// board, a full 7 x 7 endless board, its win sequence, and a bomb blast.
+// Cases: the menu waiting over the day's first board (what a window drawing
+// every frame spends on it), idle play on the 5 x 5 board, the win sequence
+// popping a full 5 x 5 board, a full 7 x 7 endless board, its win sequence,
+// and a bomb blast.
 #if HARVEST_HAS_WINDOW
 #include <algorithm>
 #include <chrono>
@@ -92,7 +94,7 @@ void StartBombBlast() {
     garden->DoBomb(middle);
 }
 
-enum class Case { Idle, Win5, Full7, Win7, Bomb };
+enum class Case { Menu, Idle, Win5, Full7, Win7, Bomb };
 
 void RunFrames(benchmark::State& state, Case which) {
     engine::Log::instance().setStderrEnabled(false);
@@ -101,12 +103,12 @@ void RunFrames(benchmark::State& state, Case which) {
         state.SkipWithError("no GL context");
         return;
     }
-    std::vector<double> frameMs;
+    benchsupport::FrameSamples frames;
     {
         SessionOptions options;
         options.inMemory = true;
         options.seed = 5;
-        options.endless = true;
+        options.endless = which != Case::Menu;
         GameSession session(options);
         session.boot();
         engine::Engine& engine = session.engine();
@@ -127,7 +129,7 @@ void RunFrames(benchmark::State& state, Case which) {
                 if (which == Case::Bomb) StartBombBlast(); else StartWinSequence();
             }
             CALLGRIND_TOGGLE_COLLECT;
-            const auto start = std::chrono::steady_clock::now();
+            frames.start();
             engine.step(1.0f / 60.0f);
             list = frontend::FrameDrawList();
             scene.build(engine, {720, 1280}, 1.0f, list);
@@ -135,15 +137,14 @@ void RunFrames(benchmark::State& state, Case which) {
             w->window->swap();
             glFinish();
             CALLGRIND_TOGGLE_COLLECT;
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.SetIterationTime(seconds);
-            frameMs.push_back(seconds * 1000.0);
+            state.SetIterationTime(frames.stop());
             ++frame;
         }
     }
-    benchsupport::ReportFrames(state, frameMs, w->renderer->lastStats());
+    benchsupport::ReportFrames(state, frames, w->renderer->lastStats());
 }
 
+void BM_CropSceneMenu(benchmark::State& state) { RunFrames(state, Case::Menu); }
 void BM_CropSceneIdle(benchmark::State& state) { RunFrames(state, Case::Idle); }
 void BM_CropSceneWinSequence(benchmark::State& state) { RunFrames(state, Case::Win5); }
 void BM_CropSceneFull7x7(benchmark::State& state) { RunFrames(state, Case::Full7); }
@@ -157,7 +158,8 @@ void BM_CropSceneBomb(benchmark::State& state) { RunFrames(state, Case::Bomb); }
 int main(int argc, char** argv) {
     const char* frames = std::getenv("HARVEST_BENCH_FRAMES");
     const auto iterations = static_cast<benchmark::IterationCount>(frames ? std::max(1, std::atoi(frames)) : 360);
-    for (auto [name, fn] : {std::pair{"BM_CropSceneIdle", &BM_CropSceneIdle},
+    for (auto [name, fn] : {std::pair{"BM_CropSceneMenu", &BM_CropSceneMenu},
+                            std::pair{"BM_CropSceneIdle", &BM_CropSceneIdle},
                             std::pair{"BM_CropSceneWinSequence", &BM_CropSceneWinSequence},
                             std::pair{"BM_CropSceneFull7x7", &BM_CropSceneFull7x7},
                             std::pair{"BM_CropSceneWin7x7", &BM_CropSceneWin7x7},

@@ -47,7 +47,7 @@ void RunFrames(benchmark::State& state, const char* sceneName, bool towers) {
     }
     frontend::GameWindow* window = offscreen->window.get();
     frontend::GlRenderer* renderer = offscreen->renderer.get();
-    std::vector<double> frameMs;
+    benchsupport::FrameSamples frames;
     {
         SessionOptions options;
         options.inMemory = true;
@@ -64,20 +64,18 @@ void RunFrames(benchmark::State& state, const char* sceneName, bool towers) {
             if (frame % 6 == 0) {
                 if (towers) TapOne<Tower>(engine, frame); else TapOne<Cylinder>(engine, frame);
             }
-            const auto start = std::chrono::steady_clock::now();
+            frames.start();
             engine.step(1.0f / 60.0f);
             list = frontend::FrameDrawList();
             scene.build(engine, {720, 1280}, 1.0f, list);
             renderer->render(list, window->drawableSize());
             window->swap();
             glFinish();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.SetIterationTime(seconds);
-            frameMs.push_back(seconds * 1000.0);
+            state.SetIterationTime(frames.stop());
             ++frame;
         }
     }
-    benchsupport::ReportFrames(state, frameMs, renderer->lastStats());
+    benchsupport::ReportFrames(state, frames, renderer->lastStats());
 }
 
 void BM_TowersInFlight(benchmark::State& state) { RunFrames(state, "towers", true); }

@@ -65,19 +65,17 @@ static void BM_WindowFrame(benchmark::State& state) {
     label.addComponent<engine::Text>().setText("LEVEL 3");
     frontend::SceneRenderer scene;
     frontend::FrameDrawList list;
-    std::vector<double> frameMs;
+    benchsupport::FrameSamples frames;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        frames.start();
         list = frontend::FrameDrawList();
         scene.build(engine, {720, 1280}, 1.0f, list);
         renderer->render(list, window->drawableSize());
         window->swap();
         glFinish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        frameMs.push_back(seconds * 1000.0);
+        state.SetIterationTime(frames.stop());
     }
-    benchsupport::ReportFrames(state, frameMs, renderer->lastStats());
+    benchsupport::ReportFrames(state, frames, renderer->lastStats());
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 #endif

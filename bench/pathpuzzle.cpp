@@ -1,7 +1,9 @@
 // The path puzzle on its largest level ("city2", 30 blocks): one level check
 // (goal under 10 us, and no heap allocation after the first check), and a
 // level load: parse, validate and build the scene (goal under 2 ms).
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -99,6 +101,88 @@ void BM_LevelReloadLargest(benchmark::State& state) {
     CResources::ClearCache();
 }
 BENCHMARK(BM_LevelReloadLargest)->Unit(benchmark::kMicrosecond);
+
+// A level file of `blocks` blocks on a square board, each with one line and
+// a connector at either end, as a level editor would write it.
+std::string GeneratedLevel(std::size_t blocks) {
+    const std::size_t side = std::size_t(std::ceil(std::sqrt(double(blocks))));
+    std::string text = R"({"name":"big","grid":2,"blocks":[)";
+    for (std::size_t i = 0; i < blocks; ++i) {
+        const std::string x = std::to_string(2 * (i % side)), z = std::to_string(2 * (i / side));
+        text += (i ? "," : "") + std::string(R"({"name":"b)") + std::to_string(i) + R"(","position":[)" + x + ",0," +
+                z + R"(],"lines":[{"color":"Yellow","from":[-1,0],"to":[1,0]}],"connectors":[)" +
+                R"({"color":"Yellow","position":[-1,0],"line":0},{"color":"Yellow","position":[1,0],"line":0}]})";
+    }
+    return text + "]}";
+}
+
+// Parse and validate across sizes up to the cap: the time per block stays
+// flat (linear load), and a file at the cap still loads.
+void BM_LevelParseBlocks(benchmark::State& state) {
+    const std::size_t blocks = std::size_t(state.range(0));
+    const std::string text = GeneratedLevel(blocks);
+    if (text.size() > PathLevel::kMaxFileBytes) {
+        state.SkipWithError("the generated level is past the file cap");
+        return;
+    }
+    const long before = benchsupport::AllocationCount();
+    for (auto _ : state) {
+        PathLevel::Result r = PathLevel::Parse(text, "big.json");
+        if (!r.Level || r.Level->Blocks.size() != blocks) {
+            state.SkipWithError(r.Errors.empty() ? "the level did not load" : r.Errors.front().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["bytes"] = double(text.size());
+    state.counters["allocs/block"] =
+        double(benchsupport::AllocationCount() - before) / double(state.iterations()) / double(blocks);
+}
+BENCHMARK(BM_LevelParseBlocks)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(int(PathLevel::kMaxBlocks))
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+// The same levels built into a scene as the game loads them (blocks,
+// connectors, lines and their meshes): linear in the blocks too.
+void BM_LevelBuildBlocks(benchmark::State& state) {
+    engine::Log::instance().setStderrEnabled(false);
+    const std::size_t blocks = std::size_t(state.range(0));
+    const PathLevel::Result parsed = PathLevel::Parse(GeneratedLevel(blocks), "big.json");
+    if (!parsed.Level) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    PathLevel level = *parsed.Level;
+    level.AutoMix = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CResources::ClearCache();
+        auto engine = std::make_unique<engine::Engine>();
+        engine->registerScene("big", [&level](engine::Scene& scene) { BuildPathLevel(scene, level, 0); });
+        state.ResumeTiming();
+        engine->loadScene("big");
+        engine->step(kFrame);
+        state.PauseTiming();
+        if (!GameWorld::_instance.get() || GameWorld::_instance->Blocks().size() != blocks)
+            state.SkipWithError("the level did not build");
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    CResources::ClearCache();
+}
+BENCHMARK(BM_LevelBuildBlocks)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(int(PathLevel::kMaxBlocks))
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

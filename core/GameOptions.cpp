@@ -133,6 +133,13 @@ void GameOptions::Init() {
     engine::logInfo("[settings] init");
     _coin = GetInt("Coin", kLimit);
     _level = GetInt("Level", kLimit);
+    if (const std::int32_t won = readRaw("LevelWon"); won > 0 && won == _level + 1 && _level < kLimit) {
+        // The day was won but the game closed before Next: start on the next day.
+        engine::logInfo("[settings] day " + std::to_string(won) + " was won before the game closed; starting on day " +
+                        std::to_string(won + 1));
+        Level(_level + 1);
+        ForgetWin();
+    }
     _bestScore = GetInt("BestScore", kLimit);
     _levelRetry = GetInt("LevelRetry", 10) > 0;
     _sound = readRaw("SoundDisabled") < 1;
@@ -170,6 +177,13 @@ void GameOptions::Level(int value) {
     if (value == _level) return;
     _level = value;
     writeInt("Level", value);
+}
+
+void GameOptions::RecordWin() { writeInt("LevelWon", _level + 1); }
+
+void GameOptions::ForgetWin() {
+    engine::KeyValueStore* s = store();
+    if (s && s->hasKey("LevelWon")) s->deleteKey("LevelWon");
 }
 
 void GameOptions::LevelRetry(bool value) {

@@ -21,6 +21,12 @@ public:
     static void Coin(int value);
     static int Level() { return _level; }
     static void Level(int value);
+    // A won day is written down when it is won ("LevelWon": its 1-based day
+    // number), before Next is pressed, so a game closed on the win panel
+    // starts on the next day. `Level` keeps naming the day being played.
+    static void RecordWin();
+    // Next moved past the won day: the record is done with.
+    static void ForgetWin();
     static bool LevelRetry() { return _levelRetry; }
     static void LevelRetry(bool value);
     // Whole days since the previous start, truncated toward zero.

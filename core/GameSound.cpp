@@ -1,7 +1,10 @@
 #include "core/GameSound.h"
 
+#include <chrono>
+#include <future>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "core/GameOptions.h"
 #include "engine/audio/AudioClip.h"
@@ -30,6 +33,13 @@ struct Entry {
 std::map<std::string, Entry>& Registry() {
     static std::map<std::string, Entry> registry;
     return registry;
+}
+
+using RenderedClips = std::vector<std::pair<std::string, engine::AudioClip>>;
+// The worker's clips; it reads only its own copy of the tones.
+std::future<RenderedClips>& Background() {
+    static std::future<RenderedClips> background;
+    return background;
 }
 
 float Hz(float note) { return engine::Synthesizer::noteHz(note); }
@@ -168,6 +178,31 @@ std::shared_ptr<engine::AudioClip> GameSound::Clip(const std::string& name) {
     return it->second.clip;
 }
 
+void GameSound::RenderInBackground() {
+    RegisterShared();
+    if (Background().valid()) return;
+    std::vector<std::pair<std::string, std::vector<Tone>>> jobs;
+    for (const auto& [name, entry] : Registry()) {
+        if (!entry.clip) jobs.emplace_back(name, entry.tones);
+    }
+    Background() = std::async(std::launch::async, [jobs = std::move(jobs)] {
+        RenderedClips out;
+        for (const auto& [name, tones] : jobs) out.emplace_back(name, engine::Synthesizer::clip(name, tones, kRate));
+        return out;
+    });
+}
+
+bool GameSound::BackgroundPending() {
+    std::future<RenderedClips>& background = Background();
+    if (!background.valid()) return false;
+    if (background.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    for (auto& [name, clip] : background.get()) {
+        auto it = Registry().find(name);
+        if (it != Registry().end() && !it->second.clip) it->second.clip = std::make_shared<engine::AudioClip>(std::move(clip));
+    }
+    return false;
+}
+
 void GameSound::RenderAll() {
     RegisterShared();
     for (auto& [name, entry] : Registry()) {
@@ -212,6 +247,8 @@ void GameSound::onCreate() {
 }
 
 void GameSound::onUpdate() {
+    // The output counts as new once the clips are in: the music starts then.
+    if (BackgroundPending()) return;
     engine::AudioOutput* output = engine::AudioOutput::current();
     if (output != _output) {
         _output = output;

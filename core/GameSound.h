@@ -46,6 +46,11 @@ public:
     static std::shared_ptr<engine::AudioClip> Clip(const std::string& name);
     // Renders every registered clip that is not rendered yet.
     static void RenderAll();
+    // Starts rendering the registered clips on a worker thread, so a
+    // window's first frame does not wait for the music (about a third of a
+    // second of synthesis): the sound starts once they are ready. Real-time
+    // play only; scripted and tested runs render when the output appears.
+    static void RenderInBackground();
 
     // Raised for every clip that starts (name, pitch): scripted play and
     // tests see what was heard.
@@ -60,6 +65,8 @@ protected:
 
 private:
     static void RegisterShared();
+    // True while the worker still renders; installs its clips once it is done.
+    static bool BackgroundPending();
 
     engine::AudioOutput* _output = nullptr;
     std::uint64_t _musicVoice = 0;

@@ -132,6 +132,8 @@ void OrvoThread::onUpdate() {
     runQueue(actionQueuesUpdateFuncLock, actionQueuesUpdateFunc, noActionQueueToExecuteUpdateFunc,
              actionCopiedQueueUpdateFunc);
     resumeRoutines(resumable);
+    // A live routine takes its next step in the next frame, whatever is on screen.
+    if (!_routines.empty()) engine::Engine::current().requestFrame();
 }
 
 void OrvoThread::onLateUpdate() {

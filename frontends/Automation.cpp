@@ -1,6 +1,7 @@
 #include "frontends/Automation.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "core/GameBase.h"
@@ -94,6 +95,32 @@ json Buttons(engine::Engine& engine) {
 }  // namespace
 
 Automation::Automation(engine::Engine& engine) : engine_(engine) {}
+
+Automation::Read Automation::readLine(std::istream& in, std::string& line) {
+    line.resize(kMaxLineBytes + 1);
+    in.getline(line.data(), std::streamsize(line.size()));
+    const auto extracted = static_cast<std::size_t>(in.gcount());
+    if (in.bad() || (extracted == 0 && in.eof())) {
+        line.clear();
+        return Read::End;
+    }
+    if (in.fail() && !in.eof()) {
+        // The buffer filled before a newline: drop the rest of the line as it comes.
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        line.clear();
+        return Read::TooLong;
+    }
+    // The newline counts as extracted but is not stored; a last line may lack it.
+    line.resize(in.eof() ? extracted : extracted - 1);
+    if (in.eof()) in.clear(std::ios::eofbit);
+    return Read::Line;
+}
+
+std::string Automation::tooLongAnswer() {
+    return Error("a command line is at most " + std::to_string(kMaxLineBytes) + " bytes; this one was longer and is skipped")
+        .dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 std::string Automation::execute(const std::string& line) {
     std::istringstream in(line);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <istream>
 #include <sstream>
 #include <string>
 
@@ -29,6 +31,16 @@ public:
 
     // The game's state as the `state` command reports it.
     nlohmann::json snapshot() const;
+
+    // The longest command line. A longer one is read to its end as it streams,
+    // never held whole, and refused with one answer.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    enum class Read { Line, TooLong, End };
+    // The next line of `in` (without its newline) into `line`; TooLong leaves
+    // `line` empty; End when the stream has no more.
+    static Read readLine(std::istream& in, std::string& line);
+    // The answer to a line readLine() found too long.
+    static std::string tooLongAnswer();
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
     // The longest `step`: ten minutes of game time answers within seconds;

@@ -61,6 +61,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.dev = true;
             continue;
         }
+        if (flag == "--always-draw" || flag == "--first-frame") {
+            (flag == "--always-draw" ? o.alwaysDraw : o.firstFrame) = true;
+            continue;
+        }
         if (flag == "--help" || flag == "-h") {
             o.help = true;
             continue;
@@ -139,6 +143,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         }
         if (!result.ok()) return result;
     }
+    // Headless runs draw nothing: a screenshot asked of one would silently not appear.
+    if (o.headless && o.screenshot) result.error = "--screenshot needs the window; --headless takes no screenshot";
     return result;
 }
 
@@ -146,8 +152,11 @@ std::string CommandLine::usage() {
     return "usage: harvestday [flags]\n"
            "  --headless        run without a window for --seconds of game time\n"
            "  --fullscreen      start the window full screen (F11 toggles)\n"
-           "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it)\n"
+           "  --screenshot FILE save a PNG of the last frame (with --frames; 1 frame without it); needs the window\n"
            "  --frames N        render N frames, then exit\n"
+           "  --always-draw     draw every frame; by default the window draws only when the picture changes\n"
+           "                    and sleeps while nothing moves (a run of --frames N draws all N)\n"
+           "  --first-frame     print the time from process start to the first frame on screen\n"
            "  --window WxH      window size in pixels (default 720x1280, shrunk to fit the display)\n"
            "  --scene NAME      scene to start in (default: start)\n"
            "  --seconds S       game time to run, in seconds (default: 5)\n"

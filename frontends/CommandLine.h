@@ -24,6 +24,8 @@ struct RunOptions {
     std::string player = "strong";  // the autoplayer of --autoplay: "strong" (search) or "simple" (greedy)
     // Window mode.
     bool fullscreen = false;
+    bool alwaysDraw = false;   // draw every frame even when nothing changed (the old path, to compare against)
+    bool firstFrame = false;   // print the seconds from process start to the first frame on screen
     std::optional<std::pair<int, int>> windowSize;  // --window WxH: the window's size in pixels
     std::optional<std::string> screenshot;  // PNG of the last frame
     std::optional<int> frames;              // frames to render before exiting

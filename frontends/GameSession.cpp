@@ -33,7 +33,11 @@ engine::KeyValueStore& GameSession::store() {
 }
 
 void GameSession::boot() {
-    if (options_.level) store().setInt("Level", *options_.level);
+    if (options_.level) {
+        store().setInt("Level", *options_.level);
+        // A win recorded on another day must not move the day asked for.
+        store().deleteKey("LevelWon");
+    }
     engine_.loadScene(options_.scene);
     if (options_.endless) {
         engine_.step(kFrameTime);

@@ -3,16 +3,19 @@
 // report). Without a display the window falls back to the headless autoplayer.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/GameSound.h"
 #include "core/GameOptions.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
@@ -46,8 +49,9 @@ SessionOptions SessionFor(const RunOptions& options) {
 int RunAutomation(engine::Engine& engine) {
     Automation automation(engine);
     std::string line;
-    while (!automation.quitRequested() && std::getline(std::cin, line)) {
-        std::cout << automation.execute(line) << '\n' << std::flush;
+    for (Automation::Read read; !automation.quitRequested() && (read = Automation::readLine(std::cin, line)) != Automation::Read::End;) {
+        std::cout << (read == Automation::Read::Line ? automation.execute(line) : Automation::tooLongAnswer()) << '\n'
+                  << std::flush;
     }
     return 0;
 }
@@ -124,25 +128,30 @@ public:
     CommandReader()
         : thread_([this] {
               std::string line;
-              while (std::getline(std::cin, line)) push(line);
-              push("quit");
+              for (Automation::Read read; (read = Automation::readLine(std::cin, line)) != Automation::Read::End;)
+                  push(read == Automation::Read::Line ? std::optional<std::string>(line) : std::nullopt);
+              push(std::string("quit"));
           }) {
         thread_.detach();  // a blocking read cannot be interrupted; the process ends it
     }
-    std::vector<std::string> take() {
+    // The lines typed since the last call; none for a line that was too long.
+    std::vector<std::optional<std::string>> take() {
         std::lock_guard lock(mutex_);
-        std::vector<std::string> out(lines_.begin(), lines_.end());
+        std::vector<std::optional<std::string>> out(lines_.begin(), lines_.end());
         lines_.clear();
         return out;
     }
 
 private:
-    void push(const std::string& line) {
-        std::lock_guard lock(mutex_);
-        lines_.push_back(line);
+    void push(std::optional<std::string> line) {
+        {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(std::move(line));
+        }
+        frontend::WindowApp::wakeFromAnyThread();  // the window may be asleep, waiting for events
     }
     std::mutex mutex_;
-    std::deque<std::string> lines_;
+    std::deque<std::optional<std::string>> lines_;
     std::thread thread_;
 };
 
@@ -158,6 +167,10 @@ int RunWindow(GameSession& session, const RunOptions& options) {
     w.frames = options.frames.value_or(options.screenshot ? 1 : 0);
     w.screenshotPath = options.screenshot.value_or("");
     w.window.hidden = options.screenshot.has_value() && options.frames.has_value();
+    w.alwaysDraw = options.alwaysDraw;
+    // Real-time play starts drawing while the music renders; fixed frames
+    // (scripted play, screenshots) keep the sound where it always starts.
+    if (!w.fixedStep) GameSound::RenderInBackground();
     window.soundOn = [] { return GameOptions::Sound(); };
     window.onPause = [](bool paused) { GameEvents::TrackApplicationPause(paused); };
 
@@ -170,14 +183,18 @@ int RunWindow(GameSession& session, const RunOptions& options) {
         automation->screenshot = [&window](const std::string& path) { return window.saveScreenshotNow(path); };
         reader = std::make_unique<CommandReader>();
         window.beforeFrame = [&] {
-            for (const std::string& line : reader->take()) {
-                std::cout << automation->execute(line) << '\n' << std::flush;
+            for (const std::optional<std::string>& line : reader->take()) {
+                std::cout << (line ? automation->execute(*line) : Automation::tooLongAnswer()) << '\n' << std::flush;
                 if (automation->quitRequested()) window.requestQuit();
             }
         };
     }
     switch (window.open(w)) {
-        case frontend::WindowOpenResult::Opened: return window.run();
+        case frontend::WindowOpenResult::Opened: {
+            const int code = window.run();
+            if (options.firstFrame) std::printf("first frame after %.1f ms\n", window.firstFrameSeconds() * 1000.0);
+            return code;
+        }
         case frontend::WindowOpenResult::NoDisplay:
             std::fputs("harvestday: no display to open a window on; showing the game with the headless autoplayer "
                        "instead (for the window, run it in a desktop session or under "
@@ -206,16 +223,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.balance) return RunBalance(options);
-    if (options.dataDir) {
-        // A folder asked for by name that cannot be used is a mistake to say,
-        // not a reason to play without saving.
+    // A folder asked for by name (the flag, or HARVESTDAY_DATA_DIR) that
+    // cannot be used is a mistake to say, not a reason to play without saving.
+    const char* ownDir = std::getenv("HARVESTDAY_DATA_DIR");
+    const std::string named = options.dataDir ? *options.dataDir : ownDir ? ownDir : "";
+    if (!named.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(*options.dataDir, ec);
-        if (!ec && !std::filesystem::is_directory(*options.dataDir, ec))
-            ec = std::make_error_code(std::errc::not_a_directory);
+        std::filesystem::create_directories(named, ec);
+        if (!ec && !std::filesystem::is_directory(named, ec)) ec = std::make_error_code(std::errc::not_a_directory);
         if (ec) {
-            std::fprintf(stderr, "harvestday: --data-dir %s cannot be used: %s\n", options.dataDir->c_str(),
-                         ec.message().c_str());
+            std::fprintf(stderr, "harvestday: %s %s cannot be used: %s\n",
+                         options.dataDir ? "--data-dir" : "HARVESTDAY_DATA_DIR", named.c_str(), ec.message().c_str());
             return 2;
         }
     }
@@ -249,6 +267,12 @@ int main(int argc, char** argv) {
                    stderr);
         fellBack = true;
 #endif
+    }
+    if (fellBack && options.screenshot) {
+        // The file asked for is not written: say so rather than exit as if it were.
+        std::fprintf(stderr, "harvestday: no screenshot written to %s: screenshots need the window\n",
+                     options.screenshot->c_str());
+        return 1;
     }
     if (options.automation) return RunAutomation(engine);
     if (options.autoplay) return RunAutoplay(engine, *options.autoplay, PlayerFor(options));

@@ -1,8 +1,14 @@
 #include "pathpuzzle/PathLevel.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -146,14 +152,21 @@ public:
         return false;
     }
 
-    const json* List(const json& object, const std::string& path, const char* key, bool required) {
-        if (!object.contains(key)) {
+    // A list of at most `cap` entries; a longer one is a fault and is not read.
+    const json* List(const json& object, const std::string& path, const char* key, bool required, std::size_t cap) {
+        const auto it = object.find(key);
+        if (it == object.end()) {
             if (required) Fail(Join(path, key), "is missing");
             return nullptr;
         }
-        const json& v = object[key];
+        const json& v = *it;
         if (!v.is_array()) {
             Fail(Join(path, key), "is " + Kind(v) + ", not a list");
+            return nullptr;
+        }
+        if (v.size() > cap) {
+            Fail(Join(path, key), "holds " + std::to_string(v.size()) + " entries, more than the " +
+                                      std::to_string(cap) + " a level file may");
             return nullptr;
         }
         return &v;
@@ -213,7 +226,7 @@ void ReadBlock(Reader& r, const json& b, const std::string& path, const PathLeve
 
     const float half = level.Grid * 0.5f;
     auto inside = [half](glm::vec2 p) { return std::fabs(p.x) <= half + 1e-4f && std::fabs(p.y) <= half + 1e-4f; };
-    if (const json* lines = r.List(b, path, "lines", false)) {
+    if (const json* lines = r.List(b, path, "lines", false, PathLevel::kMaxPerBlock)) {
         for (std::size_t i = 0; i < lines->size(); ++i) {
             const json& l = (*lines)[i];
             const std::string lp = path + ".lines[" + std::to_string(i) + "]";
@@ -232,7 +245,7 @@ void ReadBlock(Reader& r, const json& b, const std::string& path, const PathLeve
             block.Lines.push_back(line);
         }
     }
-    if (const json* stations = r.List(b, path, "stations", false)) {
+    if (const json* stations = r.List(b, path, "stations", false, PathLevel::kMaxPerBlock)) {
         for (std::size_t i = 0; i < stations->size(); ++i) {
             glm::vec2 p{0.0f};
             const std::string sp = path + ".stations[" + std::to_string(i) + "]";
@@ -242,7 +255,7 @@ void ReadBlock(Reader& r, const json& b, const std::string& path, const PathLeve
             }
         }
     }
-    const json* connectors = r.List(b, path, "connectors", false);
+    const json* connectors = r.List(b, path, "connectors", false, PathLevel::kMaxPerBlock);
     if (!connectors) return;
     std::map<std::pair<int, int>, int> atPoint;  // local whole-number point -> connectors there
     for (std::size_t i = 0; i < connectors->size(); ++i) {
@@ -337,6 +350,11 @@ void ReadEndMove(Reader& r, const json& m, const std::string& path, PathLevel::E
 
 PathLevel::Result PathLevel::Parse(const std::string& text, const std::string& fileName) {
     Result result;
+    if (text.size() > kMaxFileBytes) {
+        result.Errors.push_back(fileName + ": holds " + std::to_string(text.size()) + " bytes, more than the " +
+                                std::to_string(kMaxFileBytes) + " a level file may");
+        return result;
+    }
     Reader r(fileName);
     json root;
     try {
@@ -361,7 +379,7 @@ PathLevel::Result PathLevel::Parse(const std::string& text, const std::string& f
     r.OptNumber(root, "", "camera", level.CameraRadius, 0.5f, 100.0f);
     if (root.contains("settings")) ReadSettings(r, root["settings"], level);
 
-    if (const json* blocks = r.List(root, "", "blocks", true)) {
+    if (const json* blocks = r.List(root, "", "blocks", true, kMaxBlocks)) {
         if (blocks->empty()) r.Fail("blocks", "is empty");
         std::map<std::pair<int, int>, std::size_t> cells;
         std::set<std::string> names;
@@ -382,7 +400,7 @@ PathLevel::Result PathLevel::Parse(const std::string& text, const std::string& f
         }
     }
     std::set<std::string> sceneryNames;
-    if (const json* scenery = r.List(root, "", "scenery", false)) {
+    if (const json* scenery = r.List(root, "", "scenery", false, kMaxSceneries)) {
         for (std::size_t i = 0; i < scenery->size(); ++i) {
             Scenery s;
             ReadScenery(r, (*scenery)[i], "scenery[" + std::to_string(i) + "]", s);
@@ -390,7 +408,7 @@ PathLevel::Result PathLevel::Parse(const std::string& text, const std::string& f
             level.Sceneries.push_back(std::move(s));
         }
     }
-    if (const json* moves = r.List(root, "", "onEndMove", false)) {
+    if (const json* moves = r.List(root, "", "onEndMove", false, kMaxEndMoves)) {
         for (std::size_t i = 0; i < moves->size(); ++i) {
             EndMove m;
             const std::string path = "onEndMove[" + std::to_string(i) + "]";
@@ -405,15 +423,47 @@ PathLevel::Result PathLevel::Parse(const std::string& text, const std::string& f
 }
 
 PathLevel::Result PathLevel::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Result result;
-        result.Errors.push_back(file.filename().string() + ": cannot be read (" + file.string() + ")");
+    const std::string name = file.filename().string();
+    Result result;
+    auto refuse = [&](const std::string& why) {
+        result.Errors.push_back(name + ": " + why + " (" + file.string() + ")");
         return result;
+    };
+    // No blocking open: a FIFO in the level folder must not hang the level.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse("is not a regular file");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.filename().string());
+    auto tooLarge = [&](std::uintmax_t bytes, const char* verb) {
+        return refuse(std::string(verb) + " " + std::to_string(bytes) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " a level file may");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        return tooLarge(static_cast<std::uintmax_t>(info.st_size), "holds");
+    }
+    // At most one byte past the cap: the file may grow while it is read.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return refuse(std::string("cannot be read: ") + std::strerror(error));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+        if (done == text.size() && done <= kMaxFileBytes) text.resize(std::min<std::size_t>(done * 2, kMaxFileBytes + 1));
+    }
+    ::close(fd);
+    if (done > kMaxFileBytes) return tooLarge(done, "grew past");
+    text.resize(done);
+    return Parse(text, name);
 }
 
 std::filesystem::path PathLevel::Directory() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -64,9 +66,21 @@ struct PathLevel {
     std::vector<Scenery> Sceneries;
     std::vector<EndMove> EndMoves;
 
+    // What a level file may hold. The largest shipped level is 14 KB with 30
+    // blocks of at most 4 lines and 4 connectors; these bound the time and
+    // memory a hand-made or damaged file can cost, and a file past one is
+    // refused with a fault that names the cap.
+    static constexpr std::uintmax_t kMaxFileBytes = 2 * 1024 * 1024;
+    static constexpr std::size_t kMaxBlocks = 2500;
+    static constexpr std::size_t kMaxPerBlock = 64;  // lines, connectors and stations of one block
+    static constexpr std::size_t kMaxSceneries = 2500;
+    static constexpr std::size_t kMaxEndMoves = 2500;
+
     struct Result;
     // `fileName` names the source in the messages (for example "river2.json").
     static Result Parse(const std::string& text, const std::string& fileName);
+    // Only a regular file is read (a FIFO or a device is refused without
+    // blocking), and at most kMaxFileBytes of it.
     static Result Load(const std::filesystem::path& file);
 
     // Where the level files live: HARVESTDAY_ASSETS_DIR (or the folder set

@@ -162,6 +162,8 @@ void UICanvas::FinishGame(bool success, int /*score: the end panel reads the opt
         if (engine::CanvasGroup* endScore = EndScore.get()) endScore->object().setActive(true);
         return;
     }
+    // Kept now, not on Next: the player may close the game on this panel.
+    if (success) GameOptions::RecordWin();
     if (win) win->object().setActive(success);
     if (fail) fail->object().setActive(!success);
 }
@@ -255,6 +257,7 @@ void UICanvas::OnDebug() {
 
 void UICanvas::OnNext() {
     GameOptions::Level(GameOptions::Level() + 1);
+    GameOptions::ForgetWin();
     GameBase::LoadLevel();
     GameBase::LightImpact();
 }

@@ -130,6 +130,11 @@ void PhysicsWorld::removeCollider(Collider& c) {
     dropPairs(c, c.isDestroying() || c.object().isDestroying());
 }
 
+bool PhysicsWorld::awakeBodies() const {
+    return std::any_of(bodies_.begin(), bodies_.end(),
+                       [](const Rigidbody* b) { return !b->isKinematic() && b->mass() > 0.0f && !b->isSleeping(); });
+}
+
 void PhysicsWorld::addBody(Rigidbody& b) {
     if (b.world_ == this) return;
     bodies_.push_back(&b);

@@ -52,6 +52,9 @@ public:
 
     // Physics steps run so far.
     std::uint64_t stepCount() const { return stepCount_; }
+    // Whether a dynamic body is still moving (Bullet has not put it to sleep):
+    // the next frames may look different without any input.
+    bool awakeBodies() const;
     // Colliders currently in the world (enabled, on active objects).
     std::size_t colliderCount() const { return colliders_.size(); }
 

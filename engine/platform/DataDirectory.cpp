@@ -1,6 +1,10 @@
 #include "engine/platform/DataDirectory.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/scene/Log.h"
@@ -15,7 +19,26 @@ std::string_view environment(const char* name) {
     return value ? std::string_view(value) : std::string_view();
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
 }  // namespace
+
+std::string DataDirectory::refusalOf(const std::filesystem::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return {};
+        return "cannot look at " + target.string() + ": " + std::strerror(errno);
+    }
+    // A folder leads nowhere and blocks nothing: its opener says what is wrong.
+    if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return {};
+    return target.string() + " is " + kindOf(info.st_mode) + ", not a regular file";
+}
 
 std::filesystem::path DataDirectory::resolve(std::string_view commandLineValue) {
     if (!commandLineValue.empty()) return std::filesystem::path(commandLineValue);

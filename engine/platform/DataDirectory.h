@@ -23,6 +23,14 @@ public:
     const std::string& error() const { return error_; }
     // A file inside the directory.
     std::filesystem::path file(std::string_view name) const { return path_ / name; }
+    // Why the file `name` inside the directory must not be opened: a symbolic
+    // link (the directory itself may be one, but nothing in it is followed out
+    // of it), a FIFO (an open would hang), a device or a socket. Empty when it
+    // is a regular file, a folder (which the opener refuses on its own) or
+    // absent. The message names the file and what it is.
+    std::string refusal(std::string_view name) const { return refusalOf(file(name)); }
+    // The same for any path.
+    static std::string refusalOf(const std::filesystem::path& target);
 
 private:
     std::filesystem::path path_;

@@ -6,6 +6,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// A phone's browser has a motor behind navigator.vibrate; others lack the call and stay still.
+EM_JS(void, harvest_browser_vibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
 #endif
 
 namespace engine {
@@ -23,9 +26,7 @@ void DesktopHaptics::play(HapticEffect effect) {
     played_.push_back(effect);
     logInfo(std::string("[haptics] ") + toString(effect));
 #ifdef __EMSCRIPTEN__
-    // A phone's browser has a motor behind navigator.vibrate; others lack the call and stay still.
-    const int ms = effect == HapticEffect::HeavyImpact ? 40 : effect == HapticEffect::SoftImpact ? 15 : 10;
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+    harvest_browser_vibrate(effect == HapticEffect::HeavyImpact ? 40 : effect == HapticEffect::SoftImpact ? 15 : 10);
 #endif
 }
 

@@ -15,6 +15,7 @@ public:
         Held,         // this process owns the directory
         TakenByOther, // another process holds the lock
         Unavailable,  // no lock file could be made (a read-only folder)
+        NotAFile,     // a link, FIFO or folder stands where the lock file belongs
     };
 
     explicit DirectoryLock(const std::filesystem::path& directory);

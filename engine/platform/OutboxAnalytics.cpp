@@ -9,8 +9,11 @@
 namespace engine {
 
 OutboxAnalytics::OutboxAnalytics(const Clock& clock, std::filesystem::path file)
-    : JsonAnalytics(clock), file_(std::move(file)), out_(std::make_unique<LineFile>(file_)) {
+    : JsonAnalytics(clock), file_(std::move(file)), out_(std::make_unique<LineFile>(file_, kCapBytes)) {
     if (!out_->isOpen()) fail(std::strerror(out_->lastError()));
+    if (out_->rotatedUnread())
+        logWarning("[analytics] the outbox " + file_.string() + " was past its cap of " + std::to_string(kCapBytes) +
+                   " bytes; moved it unread to " + out_->rotatedPath().string());
     if (out_->tornBytesMovedAside() > 0)
         logWarning("[analytics] the outbox " + file_.string() + " ended in a torn line (" +
                    std::to_string(out_->tornBytesMovedAside()) + " bytes); moved it to " + file_.string() + ".torn");
@@ -34,7 +37,7 @@ void OutboxAnalytics::fail(const std::string& what) {
 
 std::vector<nlohmann::json> OutboxAnalytics::read(const std::filesystem::path& file) {
     bool torn = false;
-    const std::vector<std::string> lines = LineFile::readLines(file, &torn);
+    const std::vector<std::string> lines = LineFile::readLines(file, &torn, kCapBytes);
     if (torn) logWarning("[analytics] " + file.string() + " ends in a torn line; skipped");
     std::vector<nlohmann::json> events;
     events.reserve(lines.size());

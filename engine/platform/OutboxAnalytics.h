@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -18,6 +19,10 @@ class LineFile;
 // dropped and play goes on.
 class OutboxAnalytics final : public JsonAnalytics {
 public:
+    // The outbox rotates to "<file>.1" at this size, so a game that is never
+    // shipped from cannot fill the disk; start-up never reads more of it.
+    static constexpr std::uintmax_t kCapBytes = 64 * 1024 * 1024;
+
     OutboxAnalytics(const Clock& clock, std::filesystem::path file);
     ~OutboxAnalytics() override;
     OutboxAnalytics(const OutboxAnalytics&) = delete;
@@ -26,9 +31,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
     bool isWriting() const;
 
-    // The events of an outbox, for the uploader and tests. A torn final line
-    // (a process killed mid-write) is skipped with a warning, as is any line
-    // that is not a JSON object.
+    // The events of an outbox (its first kCapBytes), for the uploader and
+    // tests. A torn final line (a process killed mid-write) is skipped with a
+    // warning, as is any line that is not a JSON object.
     static std::vector<nlohmann::json> read(const std::filesystem::path& file);
 
 protected:

@@ -43,15 +43,20 @@ std::filesystem::path Settings::defaultConfigDirectory() { return HARVEST_CONFIG
 Settings Settings::load(const std::filesystem::path& configDirectory, const std::filesystem::path& dataDirectory) {
     Settings settings;
     if (!configDirectory.empty()) settings.apply(configDirectory / kFileName);
-    if (!dataDirectory.empty()) settings.apply(dataDirectory / kFileName);
+    if (!dataDirectory.empty()) settings.apply(dataDirectory / kFileName, Links::Refuse);
     return settings;
 }
 
-std::optional<std::string> Settings::readFile(const std::filesystem::path& file) {
+std::optional<std::string> Settings::readFile(const std::filesystem::path& file, Links links) {
     // No blocking open: a FIFO would hang the start until someone writes to it.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                            (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
         if (errno == ENOENT) return std::string();
+        if (errno == ELOOP && links == Links::Refuse) {
+            logError("[config] " + file.string() + " is a symbolic link, not a regular file; using the defaults");
+            return std::nullopt;
+        }
         logError("[config] cannot read " + file.string() + ": " + std::strerror(errno) + "; using the defaults");
         return std::nullopt;
     }
@@ -83,8 +88,8 @@ std::optional<std::string> Settings::readFile(const std::filesystem::path& file)
     return text;
 }
 
-bool Settings::apply(const std::filesystem::path& file) {
-    const std::optional<std::string> text = readFile(file);
+bool Settings::apply(const std::filesystem::path& file, Links links) {
+    const std::optional<std::string> text = readFile(file, links);
     if (!text) return false;
     if (text->empty() && !std::filesystem::exists(file)) return true;
     return applyText(*text, file);

@@ -34,14 +34,16 @@ struct Settings {
     // (either directory may be empty: skipped). Missing files are fine.
     static Settings load(const std::filesystem::path& configDirectory, const std::filesystem::path& dataDirectory);
 
+    enum class Links { Follow, Refuse };
     // Applies the fields present in one file; false when the file exists but is broken.
-    bool apply(const std::filesystem::path& file);
+    // The data directory's file is read with Links::Refuse: nothing in it leads out of it.
+    bool apply(const std::filesystem::path& file, Links links = Links::Follow);
     // The same for text already read; `file` names it in log lines.
     bool applyText(const std::string& text, const std::filesystem::path& file);
 
     // The bytes of a settings file: empty for a missing file, nothing (and a
     // log line) for one that may not or cannot be read.
-    static std::optional<std::string> readFile(const std::filesystem::path& file);
+    static std::optional<std::string> readFile(const std::filesystem::path& file, Links links = Links::Follow);
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 #include "engine/platform/BackgroundCheckpoint.h"
 #include "engine/platform/BackgroundSync.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/scene/Log.h"
 
 namespace engine {
@@ -85,11 +86,84 @@ std::string encodeUriPath(const std::string& path) {
 
 std::string inQuotes(std::string_view key) { return logQuote(key); }
 
+// The file with its folder's links resolved: the folder may be a link (a data
+// directory kept on another disk), while the file itself is opened without
+// following one, and SQLite's NOFOLLOW refuses a link anywhere in the path.
+std::filesystem::path resolvedFolder(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : ".", ec);
+    return ec ? file : folder / file.filename();
+}
+
+// A file crafted or edited by another program must not run its own SQL in
+// our connection (triggers, views) nor be able to damage itself through it.
+void makeDefensive(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+// Why the database's schema is not one this store may write into (empty when
+// it is, or when the file is new): the kv table must have exactly our three
+// columns, and no trigger or view may exist. A trigger would quietly rewrite
+// or delete the player's rows as we write them; we never make either, so one
+// means another program's file. Other tables are left alone (a database the
+// player pointed us at keeps what it had).
+std::string foreignSchema(sqlite3* db, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return {};
+    std::string why;
+    bool table = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto text = [&](int column) {
+            const unsigned char* value = sqlite3_column_text(stmt, column);
+            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+        };
+        const std::string type = text(0), name = text(1);
+        if (type == "table" && name == "kv") table = true;
+        else if ((type == "trigger" || type == "view" || name == "kv") && why.empty())
+            why = "it holds the " + type + " " + logQuote(name) + ", which this game never makes";
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE || !why.empty() || !table) {
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        return why;
+    }
+    rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('kv')", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return {};
+    std::vector<std::string> columns;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        columns.push_back(std::string(name ? name : "") + " " + (type ? type : "") +
+                          (sqlite3_column_int(stmt, 2) ? " pk" : ""));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return {};
+    rc = SQLITE_OK;
+    const std::vector<std::string> ours = {"key TEXT pk", "int_value INTEGER", "text_value TEXT"};
+    if (columns != ours) {
+        std::string shape;
+        for (const auto& c : columns) shape += (shape.empty() ? "" : ", ") + c;
+        return "its kv table has the columns (" + shape + "), not ours";
+    }
+    return {};
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore() = default;
 
 SqliteStore::SqliteStore(std::filesystem::path file, Access access) : file_(std::move(file)) {
+    // SQLite would follow a link out of the folder, and block on a FIFO.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (std::string why = DataDirectory::refusalOf(withSuffix(file_, suffix)); !why.empty()) {
+            logError("[store] " + why + "; options are kept in memory only and will not be saved");
+            return;
+        }
+    }
     OpenFailure failure;
     if (access == Access::ReadOnly) {
         std::error_code ec;
@@ -120,12 +194,15 @@ SqliteStore::SqliteStore(std::filesystem::path file, Access access) : file_(std:
 bool SqliteStore::tryOpenReadOnly(OpenFailure& failure) {
     // Plain read-only first (sees the WAL); immutable when not even the -shm can be made.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
-        const std::string uri = "file:" + encodeUriPath(file_.string()) + "?" + mode;
-        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::string uri = "file:" + encodeUriPath(resolvedFolder(file_).string()) + "?" + mode;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 50);
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            if (loadAll(failure)) {
+            makeDefensive(db_);
+            if (checkSchema(failure) && loadAll(failure)) {
                 readOnly_ = true;
                 return true;
             }
@@ -166,15 +243,23 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
     };
     std::error_code ec;
     const bool filesExisted = std::filesystem::exists(file_, ec) && std::filesystem::exists(withSuffix(file_, "-wal"), ec);
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    // NOFOLLOW: a link in the data directory must not lead the writes out of it.
+    int rc = sqlite3_open_v2(resolvedFolder(file_).c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
+    makeDefensive(db_);
     // Until the file has proved sound, closing must not checkpoint or delete its WAL:
     // a broken file is moved aside with everything that belongs to it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Only another process (a person with the sqlite3 shell) can hold a lock; wait a little.
     sqlite3_busy_timeout(db_, 50);
+    // Before anything writes to it: a file that is not ours is moved aside as it was.
+    if (!checkSchema(failure)) {
+        closeDatabase();
+        return false;
+    }
 
     // journal_mode answers with the mode in force; anything but "wal" means no WAL.
     sqlite3_stmt* stmt = nullptr;
@@ -241,6 +326,19 @@ bool SqliteStore::tryOpen(OpenFailure& failure) {
         checkpointer_.reset();
     }
     return true;
+}
+
+bool SqliteStore::checkSchema(OpenFailure& failure) {
+    int rc = SQLITE_OK;
+    const std::string why = foreignSchema(db_, rc);
+    if (rc != SQLITE_OK) {
+        failure = {rc, sqlite3_errmsg(db_)};
+        return false;
+    }
+    if (why.empty()) return true;
+    // Moved aside like a damaged file: it is not ours to read or to write.
+    failure = {SQLITE_FORMAT, "not a store of this game: " + why};
+    return false;
 }
 
 bool SqliteStore::prepareStatements(OpenFailure& failure) {
@@ -370,8 +468,7 @@ void SqliteStore::deleteKey(std::string_view key) {
     save(name);
 }
 
-bool SqliteStore::save(const std::string& key) {
-    if (!db_ || readOnly_) return false;
+int SqliteStore::writeRow(const std::string& key) {
     sqlite3_stmt* stmt = nullptr;
     auto it = values_.find(key);
     if (it == values_.end()) {
@@ -386,21 +483,50 @@ bool SqliteStore::save(const std::string& key) {
     }
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(stmt);
-    std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE && ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)) {
+    return rc;
+}
+
+bool SqliteStore::save(const std::string& key) {
+    if (!db_ || readOnly_) return false;
+    // Writes that failed earlier go first and in the order they were made, in
+    // one transaction with this one: a newer value never lands while an older
+    // one of another key is still missing from the file.
+    std::vector<std::string> batch;
+    for (const auto& pending : unsaved_)
+        if (pending != key) batch.push_back(pending);
+    batch.push_back(key);
+    const bool together = batch.size() > 1;
+    int rc = together ? sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    if (rc == SQLITE_OK) {
+        for (const auto& name : batch) {
+            rc = writeRow(name);
+            if (rc != SQLITE_DONE) break;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    std::string message = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    if (together && rc == SQLITE_OK) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) message = sqlite3_errmsg(db_);
+    }
+    if (together && rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)) {
         // Retrying cannot help: say it once, then play on in memory.
         becomeReadOnly(message);
         return false;
     }
-    if (rc != SQLITE_DONE) {
-        unsaved_.insert(key);
+    if (rc != SQLITE_OK) {
+        // This key's write is now the newest that is missing.
+        std::erase(unsaved_, key);
+        unsaved_.push_back(key);
         logError("[store] could not save " + inQuotes(key) + " to " + file_.string() + ": " + message +
                  "; the value is kept in memory and saving is retried");
         return false;
     }
-    unsaved_.erase(key);
+    unsaved_.clear();
     if (walSync_) walSync_->request();
     return true;
 }
@@ -415,8 +541,8 @@ void SqliteStore::settle() {
 
 void SqliteStore::maintenance() {
     if (!db_ || readOnly_) return;
-    const std::vector<std::string> retry(unsaved_.begin(), unsaved_.end());
-    for (const auto& key : retry) save(key);
+    // The newest missing write carries the older ones with it.
+    if (!unsaved_.empty()) save(std::string(unsaved_.back()));
     if (checkpointer_) checkpointer_->request();
     else checkpoint(SQLITE_CHECKPOINT_PASSIVE);
 }

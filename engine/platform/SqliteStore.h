@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/platform/Services.h"
 
@@ -38,8 +39,12 @@ class BackgroundSync;
 // ("<file>.corrupt-YYYYMMDD-HHMMSS" with its -wal/-shm) and play starts from
 // defaults; a file that can be read but not written (a read-only folder) gives
 // its values and keeps later changes in memory, said once; a file that cannot
-// be opened at all leaves the store in memory only. Every problem goes to the
-// engine log as an error.
+// be opened at all leaves the store in memory only, as does a link, FIFO or
+// device where the file or its -wal/-shm belong (never followed, never waited
+// on). A database whose schema is not ours (kv with other columns, or any
+// trigger or view: it could rewrite the rows we write) is moved aside like a
+// broken one. Connections run with SQLite's defensive settings and an
+// untrusted schema. Every problem goes to the engine log as an error.
 class SqliteStore final : public KeyValueStore {
 public:
     enum class Access {
@@ -75,7 +80,8 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // Where a broken file was moved at open (empty when none was).
     const std::filesystem::path& movedAsideTo() const { return movedAside_; }
-    // Keys whose last write did not reach the disk yet (retried in maintenance()).
+    // Keys whose last write did not reach the disk yet (retried, oldest first,
+    // with the next write and in maintenance()).
     std::size_t unsavedCount() const { return unsaved_.size(); }
 
 private:
@@ -89,11 +95,13 @@ private:
     bool tryOpen(OpenFailure& failure);
     bool tryOpenReadOnly(OpenFailure& failure);
     void becomeReadOnly(const std::string& why);
+    bool checkSchema(OpenFailure& failure);
     bool prepareStatements(OpenFailure& failure);
     bool loadAll(OpenFailure& failure);
     void closeDatabase();
     void moveAside(const OpenFailure& failure);
     bool save(const std::string& key);
+    int writeRow(const std::string& key);
     void checkpoint(int mode);
     void reportKind(std::string_view key, const char* what) const;
 
@@ -106,7 +114,8 @@ private:
     std::unique_ptr<BackgroundSync> walSync_;
     std::unique_ptr<BackgroundCheckpoint> checkpointer_;
     std::map<std::string, Value, std::less<>> values_;
-    std::set<std::string, std::less<>> unsaved_;
+    // Keys whose last write failed, oldest first.
+    std::vector<std::string> unsaved_;
     // Keys already reported for holding the other kind of value than asked for.
     mutable std::set<std::string, std::less<>> reportedKind_;
     bool readOnly_ = false;

@@ -51,7 +51,10 @@ void ParticleSystem::onDisable() {
     particles_.clear();
 }
 
-void ParticleSystem::onUpdate() { simulate(Engine::current().time().deltaTime); }
+void ParticleSystem::onUpdate() {
+    simulate(Engine::current().time().deltaTime);
+    if (playing_) Engine::current().requestFrame();
+}
 
 ParticleSystem::Particle ParticleSystem::makeParticle() {
     Random& random = Engine::current().random();

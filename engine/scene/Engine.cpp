@@ -116,6 +116,8 @@ void Engine::step(float dt) {
     time_.deltaTime = dt;
     time_.time += dt;
     inFrame_ = true;
+    frameRequested_ = false;
+    requestedAt_ = std::numeric_limits<double>::infinity();
 
     forEachSystem([](EngineSystem& s) { s.frameStart(); });
     runStarts();
@@ -364,6 +366,20 @@ bool Engine::hasCall(const Component& owner, std::string_view name) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& call) {
         return call.owner.id() == owner.handleId() && call.name == name && call.action;
     });
+}
+
+Engine::FrameDemand Engine::frameDemand() const {
+    FrameDemand demand;
+    // A stopped clock (paused) holds tweens and bodies where they are.
+    const bool clockRuns = !time_.stopped();
+    demand.now = frameRequested_ || hasPendingScene_ ||
+                 (clockRuns && (tweens_->activeCount() > 0 || physics_->awakeBodies()));
+    demand.nextChange = requestedAt_;
+    for (const DelayedCall& call : calls_) {
+        const bool live = call.target.id().generation != 0 ? call.target.get() != nullptr : call.action != nullptr;
+        if (live) demand.nextChange = std::min(demand.nextChange, call.due);
+    }
+    return demand;
 }
 
 void Engine::runDelayedCalls() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,6 +121,23 @@ public:
     // Destroys an object after a delay of game time.
     void scheduleDestroy(Object& object, float delay);
 
+    // Whether the picture can change without new input, read after a step
+    // from what the engine keeps anyway (no walk over the scenes): a front-end
+    // draws while `now` holds and otherwise sleeps until input arrives or the
+    // game clock reaches `nextChange`.
+    struct FrameDemand {
+        bool now = false;  // a tween runs, a body is awake, or a component asked for the next frame
+        double nextChange = std::numeric_limits<double>::infinity();  // game time of the next scheduled change
+    };
+    FrameDemand frameDemand() const;
+    // A component that moved something in this frame and will move it again
+    // in the next (a particle effect, a shake) asks for that frame. Asked
+    // again every frame it is wanted; each step starts with no request.
+    void requestFrame() { frameRequested_ = true; }
+    // A component whose picture changes by itself at game time `at` (a clock
+    // showing whole seconds) asks to be stepped then. Also asked every frame.
+    void requestFrameAt(double at) { requestedAt_ = std::min(requestedAt_, at); }
+
 private:
     friend class Object;
     friend class Component;
@@ -176,6 +195,8 @@ private:
     // Set when a component that never started is enabled: most frames start nothing.
     bool startsPending_ = false;
     bool inFrame_ = false;  // between the start of step() and its scene load
+    bool frameRequested_ = false;
+    double requestedAt_ = std::numeric_limits<double>::infinity();
 
     std::vector<EngineSystem*> systems_;  // nullptr: removed during a pass
     int systemPasses_ = 0;

@@ -134,6 +134,8 @@ FileSink::~FileSink() = default;
 
 bool FileSink::isOpen() const { return file_->isOpen(); }
 
+bool FileSink::rotatedUnread() const { return file_->rotatedUnread(); }
+
 void FileSink::write(const LogLine& line) {
     // A line of the log is one line of the file, whatever the text holds.
     std::string text = prefixOf(line.level);

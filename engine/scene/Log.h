@@ -68,6 +68,8 @@ public:
     FileSink& operator=(const FileSink&) = delete;
 
     bool isOpen() const;
+    // True when the file was found past its cap at open and moved, unread, to "<path>.1".
+    bool rotatedUnread() const;
     void write(const LogLine& line) override;
 
 private:

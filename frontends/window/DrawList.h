@@ -18,6 +18,8 @@ namespace frontend {
 
 // What one frame draws, gathered from the scene without touching GL, so the
 // gathering can be tested on its own and the GL side stays a plain consumer.
+// Two equal lists draw the same pixels: the window skips a frame whose list
+// equals the one on screen.
 
 struct MeshDraw {
     MeshShape shape = MeshShape::Box;
@@ -25,6 +27,8 @@ struct MeshDraw {
     engine::Color color{1.0f};
     bool depthTest = true;
     bool unlit = false;  // effects: flat colour, no light
+
+    bool operator==(const MeshDraw&) const = default;
 };
 
 // A polyline of camera-facing ribbon segments.
@@ -34,6 +38,8 @@ struct LineDraw {
     float endWidth = 0.1f;
     engine::Color startColor{1.0f};
     engine::Color endColor{1.0f};
+
+    bool operator==(const LineDraw&) const = default;
 };
 
 enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
@@ -49,6 +55,8 @@ struct UiQuad {
     int fillOrigin = 0;      // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     bool clockwise = true;   // radial fills
     float cornerRadius = 0;  // rounded corners, in layer units
+
+    bool operator==(const UiQuad&) const = default;
 };
 
 enum class HAlign : std::uint8_t { Left, Center, Right };
@@ -64,6 +72,8 @@ struct UiText {
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wrap = true;
+
+    bool operator==(const UiText&) const = default;
 };
 
 using UiItem = std::variant<UiQuad, UiText>;
@@ -77,6 +87,8 @@ struct UiLayer {
     // (they may hide behind scenery) unless their material asks otherwise.
     engine::CompareFunction depthCompare = engine::CompareFunction::Always;
     std::vector<UiItem> items;
+
+    bool operator==(const UiLayer&) const = default;
 };
 
 struct FrameDrawList {
@@ -93,6 +105,8 @@ struct FrameDrawList {
     std::vector<LineDraw> lines;
     std::vector<UiLayer> worldLayers;   // after the 3D scene
     std::vector<UiLayer> screenLayers;  // last, over everything
+
+    bool operator==(const FrameDrawList&) const = default;
 };
 
 }  // namespace frontend

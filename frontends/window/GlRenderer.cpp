@@ -300,6 +300,87 @@ void GlRenderer::useProgram(const ShaderProgram& program) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+namespace {
+
+// Signed distances of a draw's unit-cube corners from a plane: the least.
+float LowestAbove(const glm::mat4& model, const glm::vec3& point, const glm::vec3& normal) {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 corner = model * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1.0f);
+        lowest = std::min(lowest, glm::dot(glm::vec3(corner) - point, normal));
+    }
+    return lowest;
+}
+
+}  // namespace
+
+// A flat, plain ground seen from above, whose near and far edges run level
+// across the screen and whose sides lie beyond it, covers whole rows of
+// pixels in one colour: clearing those rows to that colour gives the same
+// pixels without shading a screen of fragments (on a software rasteriser,
+// most of a frame). Only when nothing that tests depth reaches below it,
+// since the cleared rows keep the far depth.
+GlRenderer::GroundRows GlRenderer::groundRows(const FrameDrawList& frame, glm::ivec2 viewport) const {
+    GroundRows out;
+    const MeshDraw* ground = nullptr;
+    for (const MeshDraw& m : frame.meshes) {
+        if (m.shape == MeshShape::Plane && m.depthTest && !m.unlit && m.color.a >= 0.999f) {
+            if (ground) return out;  // two grounds: leave them to the depth test
+            ground = &m;
+        }
+    }
+    if (!ground || !frame.worldLayers.empty() || !frame.lines.empty()) return out;
+    const glm::vec3 point(ground->model[3]);
+    const glm::vec3 normal = glm::normalize(glm::inverseTranspose(glm::mat3(ground->model)) * glm::vec3(0, 1, 0));
+    if (!(glm::dot(frame.cameraPosition - point, normal) > 1e-3f)) return out;
+    for (const MeshDraw& m : frame.meshes) {
+        if (&m == ground || !m.depthTest || m.color.a <= 0.0f) continue;
+        if (!(LowestAbove(m.model, point, normal) > 1e-4f)) return out;
+    }
+    // The corners on screen, in order around the quad: (-x +z), (+x +z), (+x -z), (-x -z).
+    const glm::mat4 toClip = frame.projection * frame.view * ground->model;
+    glm::vec2 at[4];
+    const glm::vec2 local[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 clip = toClip * glm::vec4(local[i].x, 0.0f, local[i].y, 1.0f);
+        if (!(clip.w > 1e-4f) || clip.z < -clip.w || clip.z > clip.w) return out;  // clipped by a depth plane
+        at[i] = {(clip.x / clip.w * 0.5f + 0.5f) * float(viewport.x), (clip.y / clip.w * 0.5f + 0.5f) * float(viewport.y)};
+    }
+    // The rasteriser snaps edges to 1/256 pixel: level within that, and no
+    // row's centre close enough to an edge to fall either way.
+    constexpr float kSnap = 1.0f / 128.0f;
+    auto rows = [&](int a, int b, int c, int d) -> bool {  // edges a-b and c-d level, b-c and d-a beside the screen
+        if (std::fabs(at[a].y - at[b].y) > kSnap || std::fabs(at[c].y - at[d].y) > kSnap) return false;
+        auto beside = [&](int p, int q) {
+            return (at[p].x < 0.0f && at[q].x < 0.0f) || (at[p].x > float(viewport.x) && at[q].x > float(viewport.x));
+        };
+        if (!beside(b, c) || !beside(d, a)) return false;
+        const float lo = std::min(at[a].y, at[c].y), hi = std::max(at[a].y, at[c].y);
+        for (float edge : {lo, hi}) {
+            const float offCentre = std::fabs(edge - 0.5f - std::round(edge - 0.5f));
+            if (offCentre < kSnap) return false;
+        }
+        const int first = std::max(0, static_cast<int>(std::floor(lo - 0.5f)) + 1);
+        const int last = std::min(viewport.y - 1, static_cast<int>(std::ceil(hi - 0.5f)) - 1);
+        out.first = first;
+        out.count = std::max(0, last - first + 1);
+        return true;
+    };
+    if (!rows(0, 1, 2, 3) && !rows(1, 2, 3, 0)) return out;
+    // The lit shader's colour, which is the same everywhere on a flat piece.
+    const glm::vec3 light = -glm::normalize(frame.lightDirection);
+    const float d = std::max(std::fabs(glm::dot(normal, light)), 0.0f);
+    const float sky = 0.85f + 0.15f * normal.y;
+    glm::vec3 lit = glm::vec3(frame.ambientColor) * sky + glm::vec3(frame.lightColor) * d * 0.7f;
+    const auto& colors = engine::GlobalShaderValues::allColors();
+    if (auto tint = colors.find("_GlobalTint"); tint != colors.end()) {
+        lit *= glm::mix(glm::vec3(1.0f), glm::vec3(tint->second), std::clamp(tint->second.a, 0.0f, 1.0f));
+    }
+    out.color = glm::clamp(glm::vec3(ground->color) * lit, 0.0f, 1.0f);
+    out.ground = ground;
+    return out;
+}
+
 void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     // Pixels per world unit at distance 1 in front of the camera: the projection's y scale times half the viewport.
@@ -307,9 +388,18 @@ void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
 
     // Opaque first in list order, then see-through ones from far to near
     // without writing depth, so they blend over what is behind them.
+    const GroundRows ground = groundAsClear_ ? groundRows(frame, viewport) : GroundRows{};
+    if (ground.ground && ground.count > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, ground.first, viewport.x, ground.count);
+        glClearColor(ground.color.r, ground.color.g, ground.color.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    stats_.groundCleared = ground.ground != nullptr;
     std::vector<const MeshDraw*> opaque, blended;
     for (const auto& m : frame.meshes) {
-        if (m.color.a <= 0.0f) continue;
+        if (m.color.a <= 0.0f || &m == ground.ground) continue;
         (m.color.a < 0.999f ? blended : opaque).push_back(&m);
     }
     auto distance = [&](const MeshDraw* m) { return glm::length(glm::vec3(m->model[3]) - frame.cameraPosition); };

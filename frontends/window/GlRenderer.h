@@ -53,11 +53,15 @@ public:
         int glyphs = 0;
         int drawCalls = 0;
         long triangles = 0;
+        bool groundCleared = false;  // the ground went out as a clear of its rows
     };
     const Stats& lastStats() const { return stats_; }
 
     // Off: every mesh at full detail whatever its size on screen (for comparisons).
     void setDetailBudget(bool on) { detailBudget_ = on; }
+    // Off: a flat, plain ground is drawn as a mesh even where clearing its
+    // rows to its colour gives the same pixels (for comparisons).
+    void setGroundAsClear(bool on) { groundAsClear_ = on; }
 
 private:
     struct GpuMesh {
@@ -96,6 +100,12 @@ private:
     static constexpr GLuint kInstanceFirstAttribute = 2;
     static constexpr GLuint kInstanceAttributes = 9;  // 4 model columns, 3 normal columns, colour, flags
 
+    struct GroundRows {
+        const MeshDraw* ground = nullptr;
+        int first = 0, count = 0;  // framebuffer rows, bottom up
+        glm::vec3 color{0.0f};
+    };
+    GroundRows groundRows(const FrameDrawList& frame, glm::ivec2 viewport) const;
     void drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport);
     void drawLines(const FrameDrawList& frame);
     void drawLayer(const UiLayer& layer);
@@ -114,6 +124,7 @@ private:
     // open for more instances, or SIZE_MAX.
     std::array<std::size_t, kMeshShapeCount * kMeshDetailLevels * 2> openBatches_{};
     bool detailBudget_ = true;
+    bool groundAsClear_ = true;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTexture_ = 0;

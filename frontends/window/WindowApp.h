@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontends/window/DrawList.h"
+#include "frontends/window/FramePacer.h"
 #include "frontends/window/FrameTimer.h"
 #include "frontends/window/GameWindow.h"
 #include "frontends/window/GlRenderer.h"
@@ -28,6 +29,9 @@ struct WindowRunOptions {
     bool fixedStep = false;      // hand the engine 1/60 s per frame whatever the real time
     bool stepsEngine = true;     // false: something else (scripted play) steps the game; frames only draw
     bool sound = true;
+    // Draws every frame, changed or not, and never sleeps (the old path,
+    // kept to compare frames and battery against).
+    bool alwaysDraw = false;
 };
 
 enum class WindowOpenResult { Opened, NoDisplay, Failed };
@@ -45,9 +49,12 @@ public:
     static bool displayAvailable(std::string* why);
 
     WindowOpenResult open(const WindowRunOptions& options);
-    // One frame: events, engine step, drawing, swap. False once the player
+    // One frame: events (waited for while nothing moves), engine step,
+    // drawing and swap when the picture changed. False once the player
     // closed the window or the frame count is reached.
     bool frame();
+    // From any thread: ends a wait for events (a scripted command arrived).
+    static void wakeFromAnyThread();
     // Frames until done; the process exit code.
     int run();
 
@@ -74,12 +81,24 @@ public:
     const FrameTimer& timer() const { return timer_; }
     // Seconds from process start to the first frame on screen (0 before it).
     double firstFrameSeconds() const { return firstFrameSeconds_; }
+    // Frames run and frames drawn (swapped) so far.
+    int framesDone() const { return framesDone_; }
+    int framesDrawn() const { return framesDrawn_; }
+    const FramePacer& pacer() const { return pacer_; }
+    // What the frame on screen drew.
+    const FrameDrawList& shownFrame() const { return shown_; }
 
 private:
     void handleEvent(const SDL_Event& event);
     void applyApplicationSettings();
     void syncConsole();
     void drawScene();
+    void waitForEvents();
+    void openAudio();
+    void stepEngine(double realSeconds);
+    // Frames are stepped and drawn in real time (not the fixed frames of a
+    // screenshot run or a test, which never wait).
+    bool realTime() const { return !(options_.fixedStep && options_.stepsEngine); }
 
     engine::Engine& engine_;
     WindowRunOptions options_;
@@ -92,6 +111,14 @@ private:
     SdlAudio audio_;
     FrameTimer timer_;
     FrameDrawList drawList_;
+    FrameDrawList shown_;  // what the last swapped frame drew
+    FramePacer pacer_;
+    bool eventsThisFrame_ = false;
+    bool exposed_ = false;  // the window's pixels were lost or resized: draw whatever the list says
+    bool slept_ = false;    // the last wait for events ended a sleep
+    int framesDrawn_ = 0;
+    bool consoleOnScreen_ = false;  // the last swapped frame showed the console
+    bool audioPending_ = false;  // the sound device opens after the first frame
     double firstFrameSeconds_ = 0.0;
     int framesDone_ = 0;
     int vSyncApplied_ = -2;

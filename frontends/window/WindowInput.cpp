@@ -206,8 +206,11 @@ void WindowInput::publish() {
     engine::Input::setBackPressed(backPending_);
     backPending_ = false;
     const glm::vec2 d = direction();
-    const bool held = std::any_of(std::begin(keys_), std::end(keys_), [](bool k) { return k; }) || stick_ != glm::vec2(0.0f);
-    engine::Input::setDirection({d.x, d.y, held});
+    engine::Input::setDirection({d.x, d.y, steering()});
+}
+
+bool WindowInput::steering() const {
+    return std::any_of(std::begin(keys_), std::end(keys_), [](bool k) { return k; }) || stick_ != glm::vec2(0.0f);
 }
 
 glm::vec2 WindowInput::direction() const {

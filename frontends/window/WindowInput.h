@@ -45,6 +45,8 @@ public:
     // Called with true when the game goes to the background, false when it returns.
     std::function<void(bool)> onPause;
     bool paused() const { return paused_; }
+    // A steering key or stick is held: the game moves with no new events.
+    bool steering() const;
 
     const ScreenMapping& mapping() const { return mapping_; }
     void setMapping(const ScreenMapping& mapping);

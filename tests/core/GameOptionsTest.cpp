@@ -1,4 +1,5 @@
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "CoreFixture.h"
@@ -99,6 +100,45 @@ TEST_F(GameOptionsTest, CoinAndLevelAreWrittenOnlyWhenTheyChange) {
     GameOptions::Level(4);
     EXPECT_EQ(store.writeCount("Level"), 1);
     EXPECT_EQ(store.writeCount("Coin"), 1);
+}
+
+// A day won and the game closed on the win panel (before Next): the next
+// start is on the next day. The record is kept apart from "Level", which goes
+// on naming the day being played, and only counts for the day it was made on.
+TEST_F(GameOptionsTest, AWinRecordedOnTheCurrentDayStartsTheNextOne) {
+    struct Case {
+        const char* name;
+        int level;
+        std::optional<int> won;  // "LevelWon" as stored
+        int startsOn;
+    };
+    const Case cases[] = {
+        {"won on the win panel, then closed", 4, 5, 5},
+        {"no win recorded", 4, std::nullopt, 4},
+        {"Next already moved past it", 5, 5, 5},
+        {"a record from another day", 2, 7, 2},
+        {"at the level limit", GameOptions::kLimit, GameOptions::kLimit + 1, GameOptions::kLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.deleteKey("LevelWon");
+        store.setInt("Level", c.level);
+        if (c.won) store.setInt("LevelWon", *c.won);
+        restart();
+        EXPECT_EQ(GameOptions::Level(), c.startsOn);
+        EXPECT_EQ(store.getInt("Level"), c.startsOn);
+        EXPECT_EQ(store.hasKey("LevelWon"), c.won && c.startsOn == c.level) << "the record is done with once honoured";
+        restart();
+        EXPECT_EQ(GameOptions::Level(), c.startsOn) << "honoured once, not on every start";
+    }
+    store.deleteKey("LevelWon");
+    GameOptions::ResetForTests();
+    GameOptions::Level(3);
+    GameOptions::RecordWin();
+    EXPECT_EQ(store.getInt("LevelWon"), 4);
+    EXPECT_EQ(store.getInt("Level"), 3) << "a win does not move the day being played";
+    GameOptions::ForgetWin();
+    EXPECT_FALSE(store.hasKey("LevelWon"));
 }
 
 TEST_F(GameOptionsTest, BestScoreOnlyRisesButAnEqualScoreIsWrittenAgain) {

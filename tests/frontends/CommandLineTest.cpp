@@ -49,6 +49,15 @@ TEST(CommandLine, ReadsTheWindowFlags) {
     EXPECT_EQ(result.options.frames, 30);
 }
 
+TEST(CommandLine, LevelTakesEveryNumberFromZeroToTheLargestAllowed) {
+    for (const int level : {0, 1, CommandLine::kMaxLevel - 1, CommandLine::kMaxLevel}) {
+        SCOPED_TRACE(level);
+        const auto result = CommandLine::parse(std::vector<std::string>{"--headless", "--level", std::to_string(level)});
+        EXPECT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.options.level, level);
+    }
+}
+
 TEST(CommandLine, BadFlagsSayWhatWasWrong) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--fast"}, "unknown flag \"--fast\""},
@@ -72,6 +81,8 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--frames", "0"}, "--frames wants a number of frames, 1 or more; got \"0\""},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs the window; --headless takes no screenshot"},
+        {{"--screenshot", "shot.png", "--headless"}, "--screenshot needs the window; --headless takes no screenshot"},
         {{"--player", "clever"}, "--player wants strong or simple; got \"clever\""},
     };
     for (const auto& [args, error] : cases) {

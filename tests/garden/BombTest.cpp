@@ -121,6 +121,21 @@ TEST_F(BombTest, AFullBoardLosesTheLevelEvenWithABombLeft) {
     EXPECT_FALSE(GameBase::LevelSuccess());
 }
 
+TEST_F(BombTest, ABombLeftWithFreeFieldsButNoFreePairKeepsTheDayGoing) {
+    // The bomb can still drop on either lone free field, so the day is not lost.
+    Garden& g = bombBoard();
+    fillBut({{0, 0}, {1, 2}, {3, 2}, {3, 3}});
+    place(3, 2, 2, 3, 3, 2);
+    ASSERT_TRUE(field(0, 0)->Empty());
+    ASSERT_TRUE(field(1, 2)->Empty());
+    ASSERT_FALSE(field(3, 2)->Empty()) << "the pair must not have matched";
+    EXPECT_EQ(Garden::Bombs(), 1);
+    EXPECT_TRUE(g.CheckIfHaveMove());
+    run(1.0f);
+    EXPECT_FALSE(GameBase::LevelFinished());
+    EXPECT_FALSE(Garden::Busy());
+}
+
 TEST_F(BombTest, PlaceBombWhileTheBoardIsBusyDoesNothing) {
     Garden& g = bombBoard();
     g.SpawnCrop(0, 0, 0, 1);

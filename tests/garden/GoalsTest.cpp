@@ -101,14 +101,29 @@ TEST_F(GoalsTest, EverySixthDayLosesOneFieldOnlyOnAFourByFourBoard) {
         }
         ASSERT_EQ(g.Size, 4);
         EXPECT_EQ(g.Fields.Count(), 15);
+        engine.step(kFrame);  // the physics world sees the board as it now stands
+        engine::Object& probe = engine.scene().createObject("Probe");
         int inactive = 0;
         for (Field* f : engine.scene().findComponents<Field>(true)) {
             if (!f->object().activeSelf()) {
                 ++inactive;
                 EXPECT_EQ(g.FieldAt(f->Row, f->Column), nullptr) << "forgotten by the board";
+                // Nor found where it stood: not by the hand's and the bomb's
+                // downward ray, nor by the bomb's nearest-field lookup.
+                const glm::vec3 spot = f->transform().position();
+                probe.transform().setPosition(spot + glm::vec3(0.0f, 1.0f, 0.0f));
+                EXPECT_EQ(g.CheckPosition(probe), nullptr) << f->Row << "," << f->Column;
+                EXPECT_EQ(g.FieldNear(spot), nullptr) << f->Row << "," << f->Column;
             }
         }
         EXPECT_EQ(inactive, 1);
+        // The same lookups do find a field that stands.
+        for (Field* f : engine.scene().findComponents<Field>()) {
+            const glm::vec3 spot = f->transform().position();
+            probe.transform().setPosition(spot + glm::vec3(0.0f, 1.0f, 0.0f));
+            EXPECT_EQ(g.CheckPosition(probe), f);
+            EXPECT_EQ(g.FieldNear(spot), f);
+        }
     }
     EXPECT_EQ(sizes, (std::set<int>{3, 4}));
 }

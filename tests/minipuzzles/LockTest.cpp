@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ TEST_F(LockTest, TheCheckReadsTheMiddleDialsInOrder) {
         {{0, 0, 0, 3, 4, 1, 0, 0, 0}, true},
         {{0, 0, 0, 3, 4, 2, 0, 0, 0}, false},
         {{0, 0, 0, 4, 3, 1, 0, 0, 0}, false},
+        {{0, 0, 0, 3, 0, 1, 0, 0, 0}, false},  // both ends right, the middle dial wrong
         {{3, 4, 1, 0, 0, 0, 0, 0, 0}, false},
         {{0, 0, 0, 3, 4, 1}, true},  // six dials: the check runs, only the middle group shrinks
         {{0, 0, 0, 3, 4}, false},    // too short to hold the combination: stays shut
@@ -183,12 +185,25 @@ TEST_F(LockTest, ScriptedPlayOpensTheLockAndPlaysAgain) {
 }
 
 TEST_F(LockTest, StartFacesNeverOpenTheLock) {
-    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    // One deal in 216 draws the combination: enough seeds that a few dozen
+    // do, and every one of those must still be dealt shut.
+    int drawnOpen = 0;
+    for (std::uint64_t seed = 1; seed <= 10000; ++seed) {
+        engine::Random plain(seed);
+        std::array<int, 9> drawn{};
+        for (int& f : drawn) f = plain.range(0, 6);
+        const bool wouldOpen = drawn[3] == 3 && drawn[4] == 4 && drawn[5] == 1;
+        drawnOpen += wouldOpen ? 1 : 0;
+
         engine::Random random(seed);
         const auto faces = LockGame::StartFaces(random, 6);
         for (int f : faces) ASSERT_TRUE(f >= 0 && f < 6);
         EXPECT_FALSE(faces[3] == 3 && faces[4] == 4 && faces[5] == 1) << seed;
+        if (!wouldOpen) {
+            EXPECT_EQ(faces, drawn) << seed << ": a shut deal is kept as drawn";
+        }
     }
+    EXPECT_GT(drawnOpen, 20);
 }
 
 TEST_F(LockTest, LeavingTheSceneClearsItsTint) {

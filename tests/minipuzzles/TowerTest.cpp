@@ -143,6 +143,52 @@ TEST_F(TowerTest, DealtGoalsAreMixesOfTheSourcesAndDiffer) {
     }
 }
 
+TEST_F(TowerTest, DealtGoalsAllDifferOverManySeeds) {
+    const std::vector<Color> sources = {{1, 0, 0, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+    for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
+        engine::Random random(seed);
+        const auto goals = TowerGoals::Deal(random, sources, 3);
+        ASSERT_EQ(goals.size(), 3u);
+        for (std::size_t i = 0; i < goals.size(); ++i) {
+            for (std::size_t j = i + 1; j < goals.size(); ++j) {
+                EXPECT_GE(Tower::GetPercentage(goals[i].color, goals[j].color), 0.05f)
+                    << "seed " << seed << ": goals " << i << " and " << j << " look alike";
+            }
+        }
+    }
+}
+
+// The towers count as mixed once each shows the solving percentage: exactly
+// that percentage is enough, one below it is not.
+TEST_F(TowerTest, ATargetShowingExactlyTheSolvingPercentageCountsAsMet) {
+    struct Case {
+        float grey;  // the mix received by a target whose goal is black
+        const char* shown;
+        bool solved;
+    };
+    const Case cases[] = {{0.05f, "95%", true}, {0.06f, "94%", false}, {0.0f, "100%", true}};
+    ASSERT_EQ(TowerGoals::kShownToSolve, 95);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        BareTarget t = target({0, 0, 0, 1});
+        TowerGoals* goals = nullptr;
+        {
+            engine::Engine::ConstructionScope scope(engine);
+            goals = &engine.scene().createObject("Goals").addComponent<TowerGoals>();
+            goals->Targets.emplace_back(t.tower);
+        }
+        engine.step(kFrame);
+        EXPECT_FALSE(goals->Solved());
+        t.tower->AddColor({c.grey, c.grey, c.grey, 1});
+        ASSERT_EQ(t.progress->text(), c.shown);
+        engine.step(kFrame);
+        EXPECT_EQ(goals->Solved(), c.solved);
+        goals->object().destroy();
+        t.tower->object().destroy();
+        engine.step(0.0f);
+    }
+}
+
 // Scripted play: taps at the snapshot's screen points, following each goal's
 // recipe, until every tower shows 100 %; then Next deals new goals and Reset
 // brings back the same ones.

@@ -1,9 +1,13 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "pathpuzzle/PathLevel.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -59,6 +63,10 @@ TEST(PathLevelFile, EveryFaultIsReportedWithFileFieldAndReason) {
          "bad.json: blocks[1].connectors[1].position: is inside the block without exactly one partner there"},
         {"line index", [](json& j) { j["blocks"][0]["connectors"][0]["line"] = 4; },
          "bad.json: blocks[0].connectors[0].line: 4 names no line of this block"},
+        {"line one past the last", [](json& j) { j["blocks"][1]["connectors"][1]["line"] = 2; },
+         "bad.json: blocks[1].connectors[1].line: 2 names no line of this block"},
+        {"negative line", [](json& j) { j["blocks"][0]["connectors"][0]["line"] = -1; },
+         "bad.json: blocks[0].connectors[0].line: -1 names no line of this block"},
         {"missing", [](json& j) { j["blocks"][0].erase("position"); }, "bad.json: blocks[0].position: is missing"},
         {"typo", [](json& j) { j["settings"]["AutoMixx"] = true; }, "bad.json: settings.AutoMixx: unknown field"},
         {"type", [](json& j) { j["settings"]["OnEndZoomOut"] = "yes"; },
@@ -68,6 +76,8 @@ TEST(PathLevelFile, EveryFaultIsReportedWithFileFieldAndReason) {
          "bad.json: onEndMove[0].object: \"Ship\" names no scenery"},
         {"no blocks", [](json& j) { j["blocks"] = json::array(); }, "bad.json: blocks: is empty"},
         {"huge", [](json& j) { j["settings"]["PreviewRadius"] = 1e300; }, "bad.json: settings.PreviewRadius: is out of range"},
+        {"setting outside its range", [](json& j) { j["settings"]["PreviewRadius"] = 1000; },
+         "bad.json: settings.PreviewRadius: 1000 is outside [0.5, 100]"},
     };
     for (const Case& c : cases) {
         json j = Good();
@@ -98,6 +108,67 @@ TEST(PathLevelFile, BrokenTextAndMissingFilesAreErrorsNotCrashes) {
     EXPECT_FALSE(r.Level);
     r = PathLevel::Load("/nonexistent/none.json");
     EXPECT_EQ(r.Errors.at(0).rfind("none.json: cannot be read", 0), 0u);
+}
+
+// A level file that is not a plain file, or far larger than any level, is
+// refused at once with a fault naming what was wrong (a FIFO used to hang the
+// level, /dev/zero to eat 0.7 GB a second); a list past its cap names the cap
+// and is not read, so loading stays linear in what is kept.
+TEST(PathLevelFile, FilesAndListsPastTheirCapsAreRefusedNamingTheCap) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    TempDir::write(dir / "huge.json", std::string(PathLevel::kMaxFileBytes + 1, ' '));
+    json manyBlocks = Good();
+    manyBlocks["blocks"] = json::array();
+    for (std::size_t i = 0; i <= PathLevel::kMaxBlocks; ++i) manyBlocks["blocks"].push_back(Good()["blocks"][0]);
+    json manyLines = Good();
+    for (std::size_t i = 0; i < PathLevel::kMaxPerBlock; ++i)
+        manyLines["blocks"][0]["lines"].push_back(manyLines["blocks"][0]["lines"][0]);
+    json manyConnectors = Good();
+    manyConnectors["blocks"][1]["connectors"] = json::array();
+    for (std::size_t i = 0; i <= PathLevel::kMaxPerBlock; ++i)
+        manyConnectors["blocks"][1]["connectors"].push_back({{"color", "River"}, {"position", {0, 0}}, {"line", 1}});
+    json manyScenery = Good();
+    for (std::size_t i = 0; i < PathLevel::kMaxSceneries; ++i) manyScenery["scenery"].push_back(Good()["scenery"][0]);
+    TempDir::write(dir / "blocks.json", manyBlocks.dump());
+    TempDir::write(dir / "lines.json", manyLines.dump());
+    TempDir::write(dir / "connectors.json", manyConnectors.dump());
+    TempDir::write(dir / "scenery.json", manyScenery.dump());
+
+    struct Case {
+        const char* file;
+        std::string fault;  // the whole first fault, or its start
+    };
+    const std::string cap = std::to_string(PathLevel::kMaxFileBytes);
+    const Case cases[] = {
+        {"fifo.json", "fifo.json: is not a regular file"},
+        {"zero.json", "zero.json: is not a regular file"},
+        {"huge.json", "huge.json: holds " + std::to_string(PathLevel::kMaxFileBytes + 1) + " bytes, more than the " + cap +
+                          " a level file may"},
+        {"blocks.json", "blocks.json: blocks: holds " + std::to_string(PathLevel::kMaxBlocks + 1) +
+                            " entries, more than the " + std::to_string(PathLevel::kMaxBlocks) + " a level file may"},
+        {"lines.json", "lines.json: blocks[0].lines: holds " + std::to_string(PathLevel::kMaxPerBlock + 1) +
+                           " entries, more than the " + std::to_string(PathLevel::kMaxPerBlock) + " a level file may"},
+        {"connectors.json", "connectors.json: blocks[1].connectors: holds " + std::to_string(PathLevel::kMaxPerBlock + 1) +
+                                " entries, more than the " + std::to_string(PathLevel::kMaxPerBlock)},
+        {"scenery.json", "scenery.json: scenery: holds " + std::to_string(PathLevel::kMaxSceneries + 1) + " entries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const PathLevel::Result r = PathLevel::Load(dir / c.file);
+        EXPECT_FALSE(r.Level);
+        if (r.Errors.empty()) {
+            ADD_FAILURE() << "accepted";
+            continue;
+        }
+        EXPECT_EQ(r.Errors[0].rfind(c.fault, 0), 0u) << r.Errors[0];
+        EXPECT_LE(r.Errors.size(), 2u) << "a list past its cap is not read entry by entry";
+    }
+    // Text handed over already read obeys the same size cap.
+    const PathLevel::Result text = PathLevel::Parse(std::string(PathLevel::kMaxFileBytes + 1, ' '), "text.json");
+    ASSERT_EQ(text.Errors.size(), 1u);
+    EXPECT_NE(text.Errors[0].find("more than the " + cap), std::string::npos) << text.Errors[0];
 }
 
 }  // namespace

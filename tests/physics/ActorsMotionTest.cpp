@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenManager.h"
 #include "physics/ActorList.h"
 #include "physics/AnimatorState.h"
 #include "physics/ColorByTimeSpeed.h"
@@ -54,6 +55,23 @@ TEST_F(ActorTests, AButtonRaisesANonAutomaticLiftAndItCanBeRaisedAgainAfter) {
     l.Activate(2);
     run(1.0f);
     EXPECT_GT(y(l), 1.5f);
+}
+
+TEST_F(ActorTests, ASecondActivationOfAMovingLiftIsIgnored) {
+    Lift& l = lift(false);
+    step();
+    l.Activate(2);
+    run(1.0f);
+    const std::size_t moving = engine.tweens().activeCount();
+    l.Activate(2);  // halfway up: the ride already under way goes on unchanged
+    EXPECT_EQ(engine.tweens().activeCount(), moving);
+    run(1.0f);
+    EXPECT_NEAR(y(l), 3.0f, 1e-3f);
+    run(2.0f);
+    EXPECT_NEAR(y(l), 1.0f, 1e-3f);
+    EXPECT_FALSE(l.Activated());
+    run(1.0f);
+    EXPECT_NEAR(y(l), 1.0f, 1e-3f) << "no second ride was queued";
 }
 
 TEST_F(ActorTests, AButtonIgnoresPressesUntilItReArmsAfterThreePointSixSeconds) {

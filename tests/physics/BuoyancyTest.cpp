@@ -124,6 +124,33 @@ TEST_F(BuoyancyTests, ShipFloatLiftsOnlyInsideTheWaterBoxAndNotInItsFirstStep) {
     EXPECT_FLOAT_EQ(outside.UnderWaterBuoyantForce(), 0.0f);
 }
 
+TEST_F(BuoyancyTests, TheLiftOfADeeplySunkBodyIsCappedAtFullDepth) {
+    // Three units down with a depth power of 1: the lift is what one unit
+    // of depth gives, not three times that.
+    lake();
+    Buoyancy& crate = floater({0.0f, -3.0f, 0.0f});
+    engine::Rigidbody& crateBody = *crate.getComponent<engine::Rigidbody>();
+    engine::Object& shipObject = object("Float", {3.0f, -3.0f, 0.0f});
+    shipObject.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.8f));
+    engine::Rigidbody& shipBody = shipObject.addComponent<engine::Rigidbody>();
+    Buoyancy2& ship = shipObject.addComponent<Buoyancy2>();
+    ship.buoyantForce = 20.0f;
+    step();
+    step();
+    ASSERT_TRUE(crate.InWater());
+    ASSERT_TRUE(ship.InWater());
+    for (engine::Rigidbody* body : {&crateBody, &shipBody}) {
+        body->setPosition({body->position().x, -3.0f, 0.0f});
+        body->setVelocity(glm::vec3(0.0f));
+    }
+    step();
+    // One 0.02 s step of 20 x 1 up against gravity: about 0.2 units a second
+    // (the crate's drag takes a little off).
+    EXPECT_NEAR(crateBody.velocity().y, (20.0f - 9.81f) * kFrame, 0.03f);
+    EXPECT_FLOAT_EQ(ship.UnderWaterBuoyantForce(), 1.0f);
+    EXPECT_NEAR(shipBody.velocity().y, (20.0f - 9.81f) * kFrame, 0.03f);
+}
+
 TEST_F(BuoyancyTests, ATaggedVolumeWithoutWaterGivesNoLevel) {
     engine::Object& fake = box("Fake", {0.0f, -2.0f, 0.0f}, {20.0f, 4.0f, 20.0f});
     fake.getComponent<engine::Collider>()->setIsTrigger(true);

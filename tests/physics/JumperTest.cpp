@@ -10,6 +10,7 @@
 #include "physics/JumpArea.h"
 #include "physics/Jumper.h"
 #include "physics/PhysicsMath.h"
+#include "engine/tween/TweenManager.h"
 #include "physics/PhysicsFixture.h"
 
 namespace {
@@ -146,6 +147,31 @@ TEST_F(JumperTests, CoinIsTakenOnceAndGone) {
     EXPECT_FALSE(coinObject.getComponent<engine::Collider>()->enabled());
     run(1.0f);
     EXPECT_FALSE(handle.get());
+}
+
+TEST_F(JumperTests, ACoinTouchedTwiceInOneStepIsTakenOnce) {
+    // Two player bodies inside the coin when the first step runs: both
+    // entries come out of that one step.
+    engine::Object& coinObject = object("Coin", {0.0f, 0.0f, 0.0f});
+    coinObject.addComponent<engine::SphereCollider>().setRadius(0.5f);
+    engine::Object& body = engine.scene().createObject("Body", &coinObject);
+    auto& coin = coinObject.addComponent<Coin>();
+    coin.Body = &body;
+    engine::Object* players[2];
+    for (int i = 0; i < 2; ++i) {
+        players[i] = &sphereBody("Player", {i == 0 ? -0.2f : 0.2f, 0.0f, 0.0f}, 0.2f);
+        players[i]->setTag("Player");
+    }
+    step();
+    ASSERT_TRUE(coin.Taken());
+    EXPECT_EQ(engine.tweens().activeCount(), 1u) << "one shrink of the coin";
+    // The physics world already drops the second report once the coin's
+    // collider is off; the coin does not count on that: a report of the same
+    // step that still reaches it takes nothing more.
+    engine::ComponentEvents::triggerEnter(coin, *players[1]->getComponent<engine::Collider>());
+    EXPECT_EQ(engine.tweens().activeCount(), 1u);
+    run(1.0f);
+    EXPECT_FALSE(engine.scene().find("Coin"));
 }
 
 TEST_F(JumperTests, JumpPadPushesOnlyThePlayerForOneStep) {

@@ -89,6 +89,32 @@ TEST_F(PendulumTests, APendulumMadeLateDoesNotReplayTheTimeBeforeIt) {
     EXPECT_LT(p.accumulator, p.dt);
 }
 
+TEST_F(PendulumTests, ALongStallRunsAtMostOneSecondOfSubSteps) {
+    Pendulum& p = make(2.0f, 45.0f);
+    const glm::vec3 start = p.currentStatePosition;
+    const glm::vec3 startVelocity = p.currentVelocity;
+    const float carried = p.accumulator;
+    p.Step(p.currentTime + 60.0f);  // a minute without a physics step
+    const glm::vec3 after = p.currentStatePosition;
+    EXPECT_LT(p.accumulator, p.dt);
+
+    // Replayed by hand from the same state: the stall's sub-steps are the
+    // hundred of one second (give or take one for the rounding of the sum).
+    p.currentStatePosition = start;
+    p.currentVelocity = startVelocity;
+    glm::vec3 s = start;
+    int subSteps = 0;
+    while (subSteps < 102 && glm::distance(s, after) > 1e-6f) {
+        s = p.PendulumUpdate(s, p.dt);
+        p.currentStatePosition = s;  // as the physics step keeps it
+        ++subSteps;
+    }
+    EXPECT_LE(glm::distance(s, after), 1e-6f) << "not reached within 102 sub-steps";
+    EXPECT_GE(subSteps, 99);
+    EXPECT_LE(subSteps, 101);
+    EXPECT_LT(carried, p.dt);
+}
+
 TEST_F(PendulumTests, MassScalesGravityAndTensionAlike) {
     // A bob well inside the rope falls freely: its velocity after one sub-step is mass x g x dt.
     for (float mass : {1.0f, 2.0f}) {

@@ -25,13 +25,30 @@ for flag in --level --seed --frames --seconds; do
     done
 done
 expect_refused --level 10000001
+# ...while the largest allowed level plays.
+"$bin" --headless --seconds 0.1 --data-dir "$dir/data" --level 10000000 >/dev/null 2>"$dir/err" ||
+    fail "--level 10000000, the largest allowed, was refused"
 expect_refused --seconds 86401
 expect_refused --data-dir "$dir/a-file"
 expect_refused --data-dir "$dir/a-file/below"
 expect_refused --data-dir ''
 expect_refused --scene no-such-scene
+expect_refused --screenshot "$dir/shot.png"  # headless draws nothing to save
+[ ! -e "$dir/shot.png" ] || fail "a headless run wrote a screenshot"
+# Without a display the window falls back to headless play: a screenshot asked for is said not to be written.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" --screenshot "$dir/shot.png" --data-dir "$dir/data" \
+    >/dev/null 2>"$dir/err"
+status=$?
+[ "$status" -eq 1 ] || fail "a screenshot without a display exited with $status, not 1"
+grep -q '^harvestday: no screenshot written' "$dir/err" || fail "a screenshot without a display: no clear line"
+# The data folder named by the environment is held to the same rule as the flag.
+tried=$((tried + 1))
+HARVESTDAY_DATA_DIR="$dir/a-file" "$bin" --headless --seconds 0.1 >/dev/null 2>"$dir/err"
+status=$?
+[ "$status" -eq 2 ] || fail "HARVESTDAY_DATA_DIR naming a file exited with $status, not 2"
+grep -q '^harvestday: HARVESTDAY_DATA_DIR .*a-file cannot be used' "$dir/err" || fail "HARVESTDAY_DATA_DIR: no clear line"
 
-# Raw bytes: invalid UTF-8, NUL, a 1 MB line, huge and negative steps, then a real command.
+# Raw bytes: invalid UTF-8, NUL, a 1 MB line (over the 64 KiB a line may be), huge and negative steps, then a real command.
 {
     printf '\377\376\n'
     printf 'step \000\001\n'

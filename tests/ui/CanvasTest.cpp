@@ -278,6 +278,39 @@ TEST_F(CanvasTest, RetryReloadsTheSceneThatIsActive) {
     }
 }
 
+// The win is written down as the win panel shows, not when Next is pressed,
+// while "Level" keeps the day just won: Retry replays it, Next moves on and
+// the record goes. An endless run or a lost day records nothing.
+TEST_F(CanvasTest, AWinIsRecordedWhenItShowsAndTheButtonsKeepTheirMeaning) {
+    start(4);
+    GameBase::StartGame();
+    run(0.5f);
+    GameBase::EndGame(true, 10);
+    EXPECT_EQ(store.getInt("LevelWon"), 5);
+    EXPECT_EQ(store.getInt("Level"), 4);
+    EXPECT_EQ(GameOptions::Level(), 4);
+
+    canvas().OnRetry();
+    engine.step(kFrame);
+    engine.step(kFrame);
+    EXPECT_EQ(GameOptions::Level(), 4) << "Retry replays the day just won";
+    EXPECT_EQ(canvas().Level->text(), "LEVEL 5");
+    EXPECT_EQ(store.getInt("LevelWon"), 5);
+
+    canvas().OnNext();
+    EXPECT_EQ(store.getInt("Level"), 5);
+    EXPECT_FALSE(store.hasKey("LevelWon"));
+
+    for (const bool endless : {false, true}) {
+        SCOPED_TRACE(endless);
+        start(6, endless);
+        GameBase::StartGame();
+        run(0.5f);
+        GameBase::EndGame(endless, 10);
+        EXPECT_FALSE(store.hasKey("LevelWon"));
+    }
+}
+
 TEST_F(CanvasTest, SwitchRequestedDuringACrossFadeLeavesOnlyTheLastPanelShown) {
     start(3);
     run(0.5f);

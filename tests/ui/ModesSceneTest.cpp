@@ -68,6 +68,26 @@ TEST_F(ModesSceneTest, EveryModeHasATileAndOnlyRegisteredModesTakeClicks) {
     }
 }
 
+// The screen knows no mode of its own: a new row in the table it is handed is
+// a new tile, with its badge, and opens once its scene is registered.
+TEST_F(ModesSceneTest, TheScreenShowsTheTableItIsHandedAndNothingElse) {
+    const GameMode demo{"demo", "Demo mode", "dial", "demo-1", {"demo-1", "demo-2"},
+                        [](const std::string& scene) { return "best of " + scene; }};
+    RegisterModesScenes(engine, {demo});
+    engine.registerScene("demo-1", [](engine::Scene&) {});
+    engine.loadScene(kModesScene);
+    engine.step(kFrame);
+    EXPECT_EQ(findButton(engine, "garden"), nullptr);
+    ASSERT_TRUE(contains(tileTexts("demo"), "Demo mode"));
+    ASSERT_TRUE(tap(engine, "demo"));
+    engine.step(kFrame);
+    EXPECT_TRUE(contains(tileTexts("demo-1"), "best of demo-1"));
+    EXPECT_TRUE(contains(tileTexts("demo-2"), "coming soon"));
+    ASSERT_TRUE(tap(engine, "demo-1"));
+    engine.step(kFrame);
+    EXPECT_EQ(engine.activeSceneName(), "demo-1");
+}
+
 TEST_F(ModesSceneTest, GardenTilesLoadTheirScenesAndKeepTheStoredDay) {
     struct Case {
         const char* tile;

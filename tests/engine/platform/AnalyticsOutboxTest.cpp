@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -149,6 +153,36 @@ TEST_F(AnalyticsOutboxTest, TheReaderSkipsATornFinalLineWithAWarning) {
     int warnings = 0;
     for (const auto& line : engine::Log::instance().memory().lines()) warnings += line.level == engine::LogLevel::Warning;
     EXPECT_EQ(warnings, 2);
+}
+
+// An outbox of 3 GiB that ends in a torn line (nobody shipped it; then a
+// crash): the start does not read it (it used to take seconds and gigabytes,
+// and past 2 GiB the torn tail stayed, so the next event joined it). It is
+// moved unread beside the outbox, said in one line, and events go on into a
+// fresh file, each a whole line.
+TEST_F(AnalyticsOutboxTest, AnOutboxPastItsCapIsSetAsideUnreadAndEventsStartClean) {
+    constexpr std::uintmax_t kSize = 3ull << 30;
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string torn = "{\"kind\":\"des";
+        ASSERT_EQ(::ftruncate(fd, off_t(kSize - torn.size())), 0);
+        ASSERT_EQ(::pwrite(fd, torn.data(), torn.size(), off_t(kSize - torn.size())), ssize_t(torn.size()));
+        ::close(fd);
+    }
+    {
+        OutboxAnalytics analytics(clock, file);
+        EXPECT_TRUE(analytics.isWriting());
+        analytics.design("after");
+    }
+    const auto lines = linesOf(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["id"], "after");
+    EXPECT_EQ(std::filesystem::file_size(file.string() + ".1"), kSize);
+    int said = 0;
+    for (const auto& line : engine::Log::instance().memory().lines())
+        said += line.text.find("moved it unread to " + file.string() + ".1") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }
 
 }  // namespace

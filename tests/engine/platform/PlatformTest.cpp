@@ -217,7 +217,8 @@ TEST_F(PlatformTest, SettingsThatCannotBeReadSafelyGiveOneLineAndTheDefaults) {
         {"larger than a megabyte",
          [&] { TempDir::write(file, "{\"adNetwork\":\"" + std::string(1024 * 1024, 'a') + "\"}"); },
          "more than the 1048576"},
-        {"a dangling link", [&] { fs::create_symlink(dir / "nowhere", file); }, nullptr},
+        // Nothing in the data directory is followed out of it, dangling or not.
+        {"a dangling link", [&] { fs::create_symlink(dir / "nowhere", file); }, "symbolic link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,6 +309,87 @@ TEST_F(PlatformTest, AnShmThatIsADirectoryStillGivesTheSavedValuesAndTheChosenLe
     int notSaved = 0;
     for (const auto& e : errors()) notSaved += e.find("progress will not be saved") != std::string::npos;
     EXPECT_EQ(notSaved, 1) << ::testing::PrintToString(errors());
+}
+
+// A link or FIFO put in the data directory (by another program, or a player
+// pointing a file at another disk) is never written through nor waited on:
+// the file outside stays as it was, nothing appears beside it or where a
+// dangling link points, one line names the file, and play goes on without
+// what that file would have kept.
+TEST_F(PlatformTest, LinksAndFifosInTheDataDirectoryAreRefusedInOneLine) {
+    struct Case {
+        const char* name;
+        const char* file;          // inside the data directory
+        bool link;                 // a link to `outside`, else a FIFO
+        bool storeSaves;           // the store still writes options.db
+        const char* saidOfIt;      // in the one line about it
+    };
+    const Case cases[] = {
+        {"the store linked out", "options.db", true, false, "symbolic link"},
+        {"the store's WAL linked out", "options.db-wal", true, false, "symbolic link"},
+        {"the store a FIFO", "options.db", false, false, "a FIFO"},
+        {"the lock linked out", "harvestday.lock", true, false, "symbolic link"},
+        {"the lock a FIFO", "harvestday.lock", false, false, "not a regular file"},
+        {"the log linked out", "harvestday.log", true, true, "symbolic link"},
+        {"the log a FIFO", "harvestday.log", false, true, "a FIFO"},
+        {"the outbox linked out", "analytics-outbox.jsonl", true, true, "symbolic link"},
+        {"the outbox a FIFO", "analytics-outbox.jsonl", false, true, "a FIFO"},
+        {"the settings linked out", "settings.json", true, true, "symbolic link"},
+    };
+    for (const Case& c : cases) {
+        for (bool dangling : {false, true}) {
+            if (dangling && !c.link) continue;
+            SCOPED_TRACE(std::string(c.name) + (dangling ? " (dangling)" : ""));
+            TempDir data;
+            TempDir elsewhere;
+            const fs::path outside = elsewhere / "target";
+            const std::string before = R"({"adNetwork":"outside"})";
+            if (!dangling) TempDir::write(outside, before);
+            if (c.link) fs::create_symlink(outside, data / c.file);
+            else ASSERT_EQ(::mkfifo((data / c.file).c_str(), 0644), 0);
+            engine::Log::instance().memory().clear();
+            {
+                engine::Engine engine;
+                engine::Platform platform(engine, {data.path().string(), engine::Settings::defaultConfigDirectory()});
+                ASSERT_NE(engine.services().store, nullptr);
+                engine.services().store->setInt("Coin", 5);  // play goes on
+                EXPECT_EQ(engine.services().store->getInt("Coin"), 5);
+                if (engine.services().analytics) engine.services().analytics->design("hello");
+                engine::logInfo("a line for the log");
+                EXPECT_EQ(platform.savingOff(), !c.storeSaves);
+                EXPECT_EQ(platform.settings().adNetwork, "none");
+                const auto logged = errors();
+                ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+                EXPECT_NE(logged[0].find((data / c.file).string()), std::string::npos) << logged[0];
+                EXPECT_NE(logged[0].find(c.saidOfIt), std::string::npos) << logged[0];
+            }
+            if (dangling) {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(outside))) << "a file was made where the link points";
+            } else {
+                EXPECT_EQ(TempDir::read(outside), before);
+            }
+            for (const auto& entry : fs::directory_iterator(elsewhere.path()))
+                EXPECT_EQ(entry.path(), outside) << "appeared outside: " << entry.path();
+            const bool saved = engine::SqliteStore(data / "options.db", engine::SqliteStore::Access::ReadOnly).getInt("Coin") == 5;
+            EXPECT_EQ(saved, c.storeSaves);
+        }
+    }
+}
+
+// The folder itself may be a link (a player keeps it on another disk): it is
+// used as the folder it points at, and play saves as usual.
+TEST_F(PlatformTest, ADataDirectoryThatIsALinkIsUsedAsTheFolderItNames) {
+    TempDir disk;
+    fs::create_symlink(disk.path(), dir / "data");
+    {
+        engine::Engine engine;
+        engine::Platform platform(engine, {(dir / "data").string(), engine::Settings::defaultConfigDirectory()});
+        EXPECT_FALSE(platform.savingOff());
+        engine.services().store->setInt("Coin", 8);
+        EXPECT_TRUE(errors().empty()) << ::testing::PrintToString(errors());
+    }
+    EXPECT_EQ(engine::SqliteStore(disk / "options.db").getInt("Coin"), 8);
+    EXPECT_TRUE(fs::exists(disk / "harvestday.log"));
 }
 
 }  // namespace

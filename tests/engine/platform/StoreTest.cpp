@@ -62,6 +62,22 @@ void execIn(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// The first column of the statement's first row, through a connection of its own.
+long long pragmaIn(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    long long value = -1;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int64(stmt, 0);
+    } else {
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
 std::vector<std::string> errors() {
     std::vector<std::string> out;
     for (const auto& line : engine::Log::instance().memory().lines())
@@ -226,10 +242,28 @@ TEST_F(StoreTest, BrokenFilesAreMovedAsideAndPlayStartsFromDefaults) {
         EXPECT_GE(damaged.size(), 8192u);
         damaged.replace(4096, 200, std::string(200, '\xee'));
     }
+    // A real store whose key index was overwritten: loading scans the table
+    // and never reads the index, so only the integrity check can find it.
+    std::string damagedIndex;
+    {
+        TempDir scratch;
+        const fs::path store = scratch / "options.db";
+        {
+            SqliteStore made(store);
+            for (int i = 0; i < 10; ++i) made.setInt("Key" + std::to_string(i), i);
+        }
+        const long long page = pragmaIn(store, "PRAGMA page_size");
+        const long long root = pragmaIn(store, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_kv_1'");
+        ASSERT_GT(root, 1);
+        damagedIndex = TempDir::read(store);
+        ASSERT_GE(damagedIndex.size(), std::size_t(root * page));
+        damagedIndex.replace(std::size_t((root - 1) * page), 200, std::string(200, '\xee'));
+    }
     const std::vector<Case> cases = {
         {"garbage", "this is not a database at all, just some text that got here somehow\n"},
         {"sqlite header with garbage pages", badPages},
         {"damaged table page", damaged},
+        {"damaged index page", damagedIndex},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,6 +373,93 @@ TEST_F(StoreTest, AFailedWriteIsLoggedWithItsKeyAndRetriedLater) {
     store.maintenance();
     EXPECT_EQ(store.unsavedCount(), 0u);
     EXPECT_EQ(rowsIn(file).at(0).intValue, 2);
+}
+
+// After a failure clears (a full disk freed, a lock let go), the next write
+// of any key carries the failed ones with it, older first and all in one
+// commit: the file never holds a newer value while an older write is missing,
+// so a kill before the next maintenance loses nothing acknowledged in memory.
+TEST_F(StoreTest, FailedWritesLandWithTheNextWriteOfAnyKeyBeforeIt) {
+    SqliteStore store(file);
+    store.setInt("Coin", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("Coin", 2);
+    store.setString("OpenSysTime", "later");
+    store.setInt("Coin", 3);  // the newest missing write is Coin again
+    EXPECT_EQ(store.unsavedCount(), 2u);
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    store.setInt("Level", 4);  // no maintenance in between
+    EXPECT_EQ(store.unsavedCount(), 0u);
+    const auto rows = rowsIn(file);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].key, "Coin");
+    EXPECT_EQ(rows[0].intValue, 3);
+    EXPECT_EQ(rows[1].key, "Level");
+    EXPECT_EQ(rows[1].intValue, 4);
+    EXPECT_EQ(rows[2].textValue, "later");
+}
+
+// A database another program made (or edited) to look like ours is not
+// trusted with the player's progress: a trigger could delete every row we
+// write, a view or other columns would read back nonsense. It is moved aside
+// whole, like a broken file, with one line saying why, and play starts from
+// defaults in a fresh store that keeps what is written to it.
+TEST_F(StoreTest, AStoreThatIsNotOursIsMovedAsideAndSaidSo) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a trigger that deletes every row",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+         "INSERT INTO kv VALUES('Level', 7, NULL);"
+         "CREATE TRIGGER wipe AFTER INSERT ON kv BEGIN DELETE FROM kv; END;",
+         "the trigger \"wipe\""},
+        {"a trigger on another table",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+         "CREATE TABLE log(x); CREATE TRIGGER t AFTER INSERT ON log BEGIN DELETE FROM kv; END;",
+         "the trigger \"t\""},
+        {"kv is a view", "CREATE TABLE rows(a, b, c); CREATE VIEW kv AS SELECT a AS key, b AS int_value, c AS text_value FROM rows;",
+         "the view \"kv\""},
+        {"a view beside kv",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+         "CREATE VIEW v AS SELECT * FROM kv;",
+         "the view \"v\""},
+        {"kv with other columns", "CREATE TABLE kv(key TEXT, value BLOB);", "columns (key TEXT, value BLOB)"},
+        {"kv without its key", "CREATE TABLE kv(key TEXT, int_value INTEGER, text_value TEXT);",
+         "columns (key TEXT, int_value INTEGER, text_value TEXT)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        const fs::path db = here / "options.db";
+        execIn(db, c.sql);
+        const std::string bytes = TempDir::read(db);
+        engine::Log::instance().memory().clear();
+        {
+            SqliteStore store(db);
+            EXPECT_TRUE(store.isPersistent());
+            ASSERT_FALSE(store.movedAsideTo().empty());
+            EXPECT_TRUE(TempDir::read(store.movedAsideTo()) == bytes) << "the file moved aside is not as it was";
+            EXPECT_FALSE(store.hasKey("Level"));
+            const auto logged = errors();
+            ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+            EXPECT_NE(logged[0].find("not a store of this game"), std::string::npos) << logged[0];
+            EXPECT_NE(logged[0].find(c.said), std::string::npos) << logged[0];
+            EXPECT_NE(logged[0].find("moved it to"), std::string::npos) << logged[0];
+            store.setInt("Coin", 9);
+            store.setInt("Level", 2);
+        }
+        SqliteStore again(db);
+        EXPECT_TRUE(again.movedAsideTo().empty());
+        EXPECT_EQ(again.getInt("Coin"), 9);
+        EXPECT_EQ(again.getInt("Level"), 2);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,57 @@ TEST_F(LineFileTest, ATornLastLineIsMovedAsideBeforeTheFirstAppend) {
     LineFile again(file);
     EXPECT_EQ(again.tornBytesMovedAside(), 10000u);
     EXPECT_EQ(again.size(), 0u);
+}
+
+// Makes `file` `size` bytes long without writing them (a sparse file), its
+// last bytes a line torn off without a newline.
+void SparseWithTornTail(const std::filesystem::path& file, std::uintmax_t size) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string tail = "{\"kind\":\"torn";
+    ASSERT_EQ(::ftruncate(fd, off_t(size - tail.size())), 0);
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), off_t(size - tail.size())), ssize_t(tail.size()));
+    ::close(fd);
+}
+
+// A file past its cap at open (a runaway log, a hand-made outbox of
+// gigabytes) is moved to the rotated name without reading a byte of it: the
+// start costs nothing for its size, the bytes are kept as they were, and the
+// next line starts a fresh file instead of landing on its torn end.
+TEST_F(LineFileTest, AFileOverItsCapAtOpenRotatesUnread) {
+    struct Case {
+        const char* name;
+        std::uintmax_t cap;
+        std::uintmax_t size;
+    };
+    const Case cases[] = {
+        {"one byte over its cap", 1000, 1001},
+        {"no cap, past the search limit", 0, LineFile::kUncappedSearchBytes + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        for (const char* suffix : {"", ".1", ".torn"}) std::filesystem::remove(file.string() + suffix, ec);
+        SparseWithTornTail(file, c.size);
+        {
+            LineFile lines(file, c.cap);
+            ASSERT_TRUE(lines.isOpen());
+            EXPECT_TRUE(lines.rotatedUnread());
+            EXPECT_EQ(lines.size(), 0u);
+            EXPECT_EQ(lines.tornBytesMovedAside(), 0u);
+            ASSERT_TRUE(lines.append("next"));
+        }
+        EXPECT_EQ(TempDir::read(file), "next\n");
+        EXPECT_EQ(std::filesystem::file_size(file.string() + ".1"), c.size);
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".torn")) << "the big file was read";
+    }
+    // At its cap exactly it is still searched, and its torn tail moved aside.
+    std::filesystem::remove(file.string() + ".1");
+    TempDir::write(file, "one\n" + std::string(996, 'x'));
+    LineFile atCap(file, 1000);
+    EXPECT_FALSE(atCap.rotatedUnread());
+    EXPECT_EQ(atCap.tornBytesMovedAside(), 996u);
+    EXPECT_EQ(atCap.size(), 4u);
 }
 
 TEST_F(LineFileTest, AShortWriteIsCutBackSoTheNextLineStartsClean) {

@@ -152,6 +152,15 @@ TEST_F(HitFixture, TopmostAcceptingButtonWins) {
         {"overlap: the later sibling", [](HitFixture&) {}, {250, 250}, "Front"},
         {"only under the back one", [](HitFixture&) {}, {150, 150}, "Back"},
         {"outside both", [](HitFixture&) {}, {600, 1000}, nullptr},
+        // A button's rectangle holds all four of its edges: Front spans 200..500
+        // on both axes, so its right and bottom edges (500) are in, 500.5 is out.
+        {"front's right edge", [](HitFixture&) {}, {500, 300}, "Front"},
+        {"just past front's right edge", [](HitFixture&) {}, {500.5f, 300}, nullptr},
+        {"front's bottom edge", [](HitFixture&) {}, {450, 500}, "Front"},
+        {"just past front's bottom edge", [](HitFixture&) {}, {450, 500.5f}, nullptr},
+        {"back's left edge", [](HitFixture&) {}, {100, 150}, "Back"},
+        {"back's top edge", [](HitFixture&) {}, {150, 100}, "Back"},
+        {"just before back's left edge", [](HitFixture&) {}, {99.5f, 150}, nullptr},
         {"front inactive", [](HitFixture& f) { f.frontRect.object().setActive(false); }, {250, 250}, "Back"},
         {"front's group at alpha 0", [](HitFixture& f) { f.frontGroup.setAlpha(0.0f); }, {250, 250}, "Back"},
         {"front's group not interactable", [](HitFixture& f) { f.frontGroup.setInteractable(false); }, {250, 250}, "Back"},
