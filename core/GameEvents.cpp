@@ -3,6 +3,8 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/platform/Analytics.h"
 #include "engine/scene/Engine.h"
@@ -29,8 +31,17 @@ void GameEvents::SetAdNetwork(std::string network) { _adNetwork = std::move(netw
 
 std::string GameEvents::FormatReal(float value) {
     char text[32];
+#ifdef __EMSCRIPTEN__
+    // The browser's libc++ has no floating-point to_chars: the fewest digits that read back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
+#else
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+#endif
 }
 
 int GameEvents::PriceInCents(float price) {

@@ -1,7 +1,10 @@
 #include "frontends/CommandLine.h"
 
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 namespace {
@@ -13,6 +16,18 @@ bool parseNumber(const std::string& text, Number& out) {
     const auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser's libc++ has no floating-point from_chars; strtod reads the same
+// numbers once what from_chars refuses (leading blanks, a plus sign) is refused.
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno != ERANGE && end == text.c_str() + text.size();
+}
+#endif
 
 // A value as an error message quotes it: short, one line.
 std::string shown(const std::string& value) {

@@ -27,6 +27,9 @@
 #if HARVEST_HAS_WINDOW
 #include "frontends/window/WindowApp.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "frontends/BrowserPage.h"
+#endif
 
 namespace {
 
@@ -235,7 +238,12 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames after main has returned: the session outlives it.
+    GameSession& session = *new GameSession(SessionFor(options));
+#else
     GameSession session(SessionFor(options));
+#endif
     engine::Engine& engine = session.engine();
     if (!engine.hasScene(options.scene)) {
         std::fprintf(stderr, "harvestday: no scene named \"%s\"\n", options.scene.c_str());
@@ -243,6 +251,9 @@ int main(int argc, char** argv) {
     }
     engine.application().developer = options.dev;
     session.boot();
+#ifdef __EMSCRIPTEN__
+    return RunBrowserPage(engine);
+#endif
 
     bool fellBack = false;
     if (!options.headless && !options.autoplay) {

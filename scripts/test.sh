@@ -23,3 +23,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 # A short run of each libFuzzer target (clang), replaying the kept crash inputs first.
 scripts/fuzz.sh short
+
+# The browser build, played in Debian's headless Chromium as a phone. Its
+# libraries built from Debian's source packages are cached in
+# ${XDG_CACHE_HOME:-~/.cache}/harvestday-web/ (about 7 minutes on 2 cores the
+# first time on a machine), so a fresh clone on a used machine reuses them.
+scripts/test-web.sh

@@ -26,7 +26,12 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings) {
     SDL_Rect usable;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver && std::string(driver) == "offscreen";  // its display size means nothing
-    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+#ifdef __EMSCRIPTEN__
+    const bool fitToDisplay = false;  // the size asked for is the page's canvas
+#else
+    const bool fitToDisplay = !offscreen;
+#endif
+    if (fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         // Leave room for the title bar and panels of a desktop session.
         glm::ivec2 available{usable.w, usable.h - 48};
         size = ScreenMapping::fitWindow(size, available);

@@ -50,6 +50,10 @@ WindowApp::~WindowApp() {
 }
 
 bool WindowApp::displayAvailable(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return true;  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return true;
     const char* x11 = std::getenv("DISPLAY");
@@ -175,6 +179,10 @@ void WindowApp::handleEvent(const SDL_Event& event) {
 }
 
 void WindowApp::applyApplicationSettings() {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames by its animation frames; nothing to switch.
+    if (window_) return;
+#endif
     const int vsync = engine_.application().vSyncCount;
     if (vsync != vSyncApplied_ && !options_.fixedStep) {
         window_->setVSync(vsync > 0);
@@ -196,6 +204,9 @@ bool WindowApp::saveScreenshotNow(const std::string& path) {
 
 void WindowApp::waitForEvents() {
     slept_ = false;
+#ifdef __EMSCRIPTEN__
+    return;  // the browser calls each frame; a wait here would freeze the page
+#endif
     const double wait = pacer_.waitSeconds();
     if (!pacer_.asleep() || !realTime()) return;
     slept_ = true;
@@ -297,7 +308,12 @@ bool WindowApp::frame() {
     // Without vertical sync, the game's frame-rate target sets the pace; a
     // frame that was not swapped has no vertical sync to wait on, so it keeps
     // to the frame rate by itself instead of spinning.
-    if (realTime() && !pacer_.asleep()) {
+#ifdef __EMSCRIPTEN__
+    const bool paced = true;  // by the browser's animation frames: a sleep here would only block the page
+#else
+    const bool paced = false;
+#endif
+    if (!paced && realTime() && !pacer_.asleep()) {
         const int target = engine_.application().targetFrameRate;
         double budget = 0.0;
         if (!draw) budget = 1.0 / (target > 0 ? target : 60);
