@@ -3,7 +3,6 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 #include <cmath>
 
@@ -25,15 +24,6 @@ glm::vec4 toVec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat toQuat(const glm::vec4& v) { return {v.w, v.x, v.y, v.z}; }
 
 Object* resolveObject(HandleId id) { return static_cast<Object*>(Registry::resolve(id)); }
-
-std::uint64_t mix64(std::uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    x ^= x >> 33;
-    return x;
-}
 
 // Point at `distance` along the polyline start, points...
 glm::vec3 alongPath(const glm::vec3& start, const std::vector<glm::vec3>& points, float p) {
@@ -61,68 +51,6 @@ glm::vec3 alongPath(const glm::vec3& start, const std::vector<glm::vec3>& points
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- index
-
-TweenManager::Index::Index(std::size_t capacity) : entries_(std::bit_ceil(capacity)) {}
-
-std::size_t TweenManager::Index::home(const TweenId& key) const {
-    const std::uint64_t salt = key.isObject() ? 0x9e3779b97f4a7c15ULL : 0;
-    return static_cast<std::size_t>(mix64(key.value() ^ salt)) & (entries_.size() - 1);
-}
-
-std::uint32_t TweenManager::Index::head(const TweenId& key) const {
-    const std::size_t mask = entries_.size() - 1;
-    for (std::size_t i = home(key);; i = (i + 1) & mask) {
-        const Entry& e = entries_[i];
-        if (e.head == kNone) return kNone;
-        if (e.key == key) return e.head;
-    }
-}
-
-void TweenManager::Index::setHead(const TweenId& key, std::uint32_t head) {
-    const std::size_t mask = entries_.size() - 1;
-    std::size_t i = home(key);
-    for (;; i = (i + 1) & mask) {
-        if (entries_[i].head == kNone || entries_[i].key == key) break;
-    }
-    Entry& e = entries_[i];
-    if (head != kNone) {
-        if (e.head == kNone) {
-            e.key = key;
-            ++size_;
-        }
-        e.head = head;
-        if (size_ * 2 > entries_.size()) grow();
-        return;
-    }
-    if (e.head == kNone) return;
-    // Backward-shift deletion keeps every probe chain unbroken without tombstones.
-    --size_;
-    std::size_t hole = i;
-    for (std::size_t j = (hole + 1) & mask; entries_[j].head != kNone; j = (j + 1) & mask) {
-        const std::size_t h = home(entries_[j].key);
-        if (((j - h) & mask) >= ((j - hole) & mask)) {
-            entries_[hole] = entries_[j];
-            hole = j;
-        }
-    }
-    entries_[hole] = Entry{};
-}
-
-void TweenManager::Index::grow() {
-    std::vector<Entry> old(entries_.size() * 2);
-    old.swap(entries_);
-    size_ = 0;
-    for (const Entry& e : old) {
-        if (e.head != kNone) setHead(e.key, e.head);
-    }
-}
-
-void TweenManager::Index::clear() {
-    std::fill(entries_.begin(), entries_.end(), Entry{});
-    size_ = 0;
-}
 
 // ---------------------------------------------------------------- making
 

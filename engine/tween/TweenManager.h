@@ -18,6 +18,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenIndex.h"
 
 namespace engine {
 
@@ -125,7 +126,7 @@ private:
     friend class TweenHandle;
     friend class Sequence;
 
-    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNone = TweenIndex::kNone;
     // Position bit of a tween made during the tween phase: it waits in pending_.
     static constexpr std::uint32_t kPending = 0x80000000u;
     enum CallbackBits : std::uint8_t { kOnUpdate = 1, kOnStep = 2, kOnComplete = 4 };
@@ -208,27 +209,6 @@ private:
         float lastStart = 0.0f;
     };
 
-    // Identity (or target) to the first of its tweens; the rest follow
-    // through the slots' intrusive links. Open addressing, linear probing.
-    class Index {
-    public:
-        explicit Index(std::size_t capacity);
-        std::uint32_t head(const TweenId& key) const;
-        // kNone removes the key.
-        void setHead(const TweenId& key, std::uint32_t head);
-        void clear();
-
-    private:
-        struct Entry {
-            TweenId key;
-            std::uint32_t head = kNone;  // kNone: empty
-        };
-        std::size_t home(const TweenId& key) const;
-        void grow();
-        std::vector<Entry> entries_;
-        std::size_t size_ = 0;
-    };
-
     // Chunked storage: elements never move, so a callback running from a
     // slot survives tweens being made while it runs.
     template <class T>
@@ -305,8 +285,10 @@ private:
     StablePool<Setter> setters_;  // value tweens; stable, as a setter may start tweens while it runs
     StablePool<Hot> nested_;      // tweens inside sequences
     std::vector<std::uint32_t> positions_;  // slot -> index into hot_ (or pending_ with kPending)
-    Index ids_;
-    Index targets_;
+    // Identity (or target) to the first of its tweens; the rest follow
+    // through the slots' intrusive links.
+    TweenIndex ids_;
+    TweenIndex targets_;
     std::vector<std::uint32_t> free_;
     // Running top-level tweens in start order; ended ones are dropped at the next step.
     std::vector<Hot> hot_;
