@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/StablePool.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenIndex.h"
@@ -207,26 +207,6 @@ private:
         std::vector<SequenceEntry> entries;    // sequences: the timeline
         float sequenceLength = 0.0f;
         float lastStart = 0.0f;
-    };
-
-    // Chunked storage: elements never move, so a callback running from a
-    // slot survives tweens being made while it runs.
-    template <class T>
-    class StablePool {
-    public:
-        T& operator[](std::uint32_t i) { return chunks_[i >> kShift][i & kMask]; }
-        const T& operator[](std::uint32_t i) const { return chunks_[i >> kShift][i & kMask]; }
-        std::uint32_t size() const { return size_; }
-        void grow() {
-            if ((size_ >> kShift) >= chunks_.size()) chunks_.push_back(std::make_unique<T[]>(kMask + 1));
-            ++size_;
-        }
-
-    private:
-        static constexpr std::uint32_t kShift = 10;
-        static constexpr std::uint32_t kMask = (1u << kShift) - 1;
-        std::vector<std::unique_ptr<T[]>> chunks_;
-        std::uint32_t size_ = 0;
     };
 
     Tween moveAxis(Transform& transform, int axis, float value, float duration, bool local);
