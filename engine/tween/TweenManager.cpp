@@ -1,54 +1,18 @@
 #include "engine/tween/TweenManager.h"
 
-#include "engine/ui/CanvasGroup.h"
-
 #include <algorithm>
-#include <string>
 #include <cmath>
+#include <string>
 
 #include "engine/scene/Log.h"
-#include "engine/scene/MathUtil.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/TweenKinds.h"
 
 namespace engine {
 
 namespace {
 
-// Frame times add up with rounding error: 30 frames of 1/60 s must finish a
-// 0.5 s tween, not leave it a hair short.
-constexpr float kEpsilon = 1e-5f;
 constexpr std::size_t kIndexCapacity = 4096;
-constexpr float kPi = 3.14159265358979f;
-
-glm::vec4 toVec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat toQuat(const glm::vec4& v) { return {v.w, v.x, v.y, v.z}; }
-
-Object* resolveObject(HandleId id) { return static_cast<Object*>(Registry::resolve(id)); }
-
-// Point at `distance` along the polyline start, points...
-glm::vec3 alongPath(const glm::vec3& start, const std::vector<glm::vec3>& points, float p) {
-    if (points.empty()) return start;
-    float total = 0.0f;
-    glm::vec3 prev = start;
-    for (const glm::vec3& q : points) {
-        total += glm::length(q - prev);
-        prev = q;
-    }
-    if (total <= 0.0f) return points.back();
-    float distance = p * total;
-    prev = start;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const float length = glm::length(points[i] - prev);
-        // The last segment also takes any overshoot of the ease.
-        if (distance <= length || i + 1 == points.size()) {
-            if (length <= 0.0f) return points[i];
-            return prev + (points[i] - prev) * (distance / length);
-        }
-        distance -= length;
-        prev = points[i];
-    }
-    return points.back();
-}
 
 }  // namespace
 
@@ -106,99 +70,6 @@ std::uint32_t TweenManager::allocate(Kind kind, HandleId target, HandleId checke
     link(index);
     ++liveCount_;
     return index;
-}
-
-Tween TweenManager::transformTween(Kind kind, Transform& transform, const glm::vec4& to, float duration) {
-    const std::uint32_t index = allocate(kind, transform.object().handleId(), duration);
-    state(index).to = to;
-    return Tween(this, index, slots_[index].generation);
-}
-
-Tween TweenManager::valueTween(Kind kind, const glm::vec4& from, const glm::vec4& to, float duration, Setter setter,
-                               Handle<Object> link) {
-    const std::uint32_t index = allocate(kind, link.id(), duration);
-    Hot& h = state(index);
-    h.from = from;
-    h.to = to;
-    setters_[index] = std::move(setter);
-    return Tween(this, index, slots_[index].generation);
-}
-
-Tween TweenManager::fadeTo(CanvasGroup& group, float alpha, float duration) {
-    // Through setAlpha, which keeps the alpha in 0..1 whatever the ease overshoots.
-    const std::uint32_t index = allocate(Kind::Fade, group.object().handleId(), duration);
-    state(index).to = glm::vec4(alpha, 0.0f, 0.0f, 0.0f);
-    return Tween(this, index, slots_[index].generation);
-}
-
-Tween TweenManager::floatTween(float& value, float to, float duration, HandleId target, HandleId checked,
-                               HandleId owner) {
-    const std::uint32_t index = allocate(owner.generation ? Kind::FieldFloat : Kind::Float, target, checked, duration);
-    Hot& h = state(index);
-    h.to = glm::vec4(to, 0.0f, 0.0f, 0.0f);
-    float* address = &value;
-    std::memcpy(&h.from.z, &address, sizeof address);
-    std::memcpy(&h.to.z, &owner, sizeof owner);
-    return Tween(this, index, slots_[index].generation);
-}
-
-Tween TweenManager::to(float& value, float to, float duration, Handle<Object> link) {
-    return floatTween(value, to, duration, link.id(), link.id(), {});
-}
-
-Tween TweenManager::to(Component& owner, float& field, float to, float duration) {
-    // Named by the component, which the engine kills its tweens by; nothing to check per step.
-    return floatTween(field, to, duration, owner.handleId(), {}, owner.handleId());
-}
-
-Tween TweenManager::moveTo(Transform& transform, const glm::vec3& position, float duration) {
-    return transformTween(Kind::Move, transform, glm::vec4(position, 0.0f), duration);
-}
-
-Tween TweenManager::localMoveTo(Transform& transform, const glm::vec3& position, float duration) {
-    return transformTween(Kind::LocalMove, transform, glm::vec4(position, 0.0f), duration);
-}
-
-Tween TweenManager::moveAxis(Transform& transform, int axis, float value, float duration, bool local) {
-    Tween t = transformTween(local ? Kind::LocalMoveAxis : Kind::MoveAxis, transform, glm::vec4(value, 0, 0, 0), duration);
-    state(t.index_).axis = static_cast<std::uint8_t>(axis);
-    return t;
-}
-
-Tween TweenManager::rotateBy(Transform& transform, const glm::vec3& degrees, float duration, Space space) {
-    return transformTween(space == Space::Self ? Kind::RotateSelf : Kind::RotateWorld, transform, glm::vec4(degrees, 0.0f),
-                          duration);
-}
-
-Tween TweenManager::rotateTo(Transform& transform, const glm::quat& rotation, float duration) {
-    return transformTween(Kind::RotateTo, transform, toVec4(glm::normalize(rotation)), duration);
-}
-
-Tween TweenManager::rotateTo(Transform& transform, const glm::vec3& eulerDegrees, float duration) {
-    return rotateTo(transform, quatFromEuler(eulerDegrees), duration);
-}
-
-Tween TweenManager::scaleTo(Transform& transform, const glm::vec3& scale, float duration) {
-    return transformTween(Kind::Scale, transform, glm::vec4(scale, 0.0f), duration);
-}
-
-Tween TweenManager::pathTo(Transform& transform, std::vector<glm::vec3> points, float duration, int /*resolution*/) {
-    Tween t = transformTween(Kind::Path, transform, glm::vec4(0.0f), duration);
-    extra(t.index_).path = std::move(points);
-    return t;
-}
-
-Tween TweenManager::localPathTo(Transform& transform, std::vector<glm::vec3> points, float duration, int /*resolution*/) {
-    Tween t = transformTween(Kind::LocalPath, transform, glm::vec4(0.0f), duration);
-    extra(t.index_).path = std::move(points);
-    return t;
-}
-
-Tween TweenManager::jumpTo(Transform& transform, const glm::vec3& position, float height, int jumps, float duration) {
-    Tween t = transformTween(Kind::Jump, transform, glm::vec4(position, 0.0f), duration);
-    slots_[t.index_].height = height;
-    slots_[t.index_].jumps = std::max(1, jumps);
-    return t;
 }
 
 Sequence TweenManager::sequence() {
@@ -409,83 +280,6 @@ void TweenManager::complete(std::uint32_t index) {
 
 // ---------------------------------------------------------------- stepping
 
-// The eased value put where it goes; `fraction` is the loop's linear progress
-// (after a yoyo flip), `p` its eased form.
-inline void TweenManager::applyEased(Hot& s, Object* target, float fraction, float p) {
-    switch (s.kind) {
-        case Kind::Value: {
-            Setter& setter = setters_[s.slot];
-            if (setter) setter(s.from + (s.to - s.from) * p);
-            return;
-        }
-        case Kind::Float:
-        case Kind::FieldFloat:
-            // advance() has checked the owner.
-            *floatAddress(s) = s.from.x + (s.to.x - s.from.x) * p;
-            return;
-        case Kind::Move: {
-            if (!target) return;
-            const glm::vec3 from(s.from);
-            target->transform().setPosition(from + (glm::vec3(s.to) - from) * p);
-            return;
-        }
-        case Kind::LocalMove: {
-            if (!target) return;
-            const glm::vec3 from(s.from);
-            target->transform().setLocalPosition(from + (glm::vec3(s.to) - from) * p);
-            return;
-        }
-        default: break;
-    }
-    if (!target) return;
-    if (s.kind == Kind::Fade) {
-        if (CanvasGroup* group = target->getComponent<CanvasGroup>()) group->setAlpha(s.from.x + (s.to.x - s.from.x) * p);
-        return;
-    }
-    Transform& t = target->transform();
-    const glm::vec3 from(s.from);
-    const glm::vec3 to(s.to);
-    switch (s.kind) {
-        case Kind::MoveAxis: {
-            glm::vec3 pos = t.position();
-            pos[s.axis] = s.from.x + (s.to.x - s.from.x) * p;
-            t.setPosition(pos);
-            break;
-        }
-        case Kind::LocalMoveAxis: {
-            glm::vec3 pos = t.localPosition();
-            pos[s.axis] = s.from.x + (s.to.x - s.from.x) * p;
-            t.setLocalPosition(pos);
-            break;
-        }
-        case Kind::RotateSelf: t.setLocalRotation(glm::normalize(toQuat(s.from) * quatFromEuler(to * p))); break;
-        case Kind::RotateWorld: t.setRotation(glm::normalize(quatFromEuler(to * p) * toQuat(s.from))); break;
-        case Kind::RotateTo: t.setRotation(glm::normalize(glm::slerp(toQuat(s.from), toQuat(s.to), p))); break;
-        case Kind::Scale: t.setLocalScale(from + (to - from) * p); break;
-        case Kind::Path: t.setPosition(alongPath(from, extras_[s.slot].path, p)); break;
-        case Kind::LocalPath: t.setLocalPosition(alongPath(from, extras_[s.slot].path, p)); break;
-        case Kind::Jump: {
-            const Slot& c = slots_[s.slot];
-            glm::vec3 pos = from + (to - from) * p;
-            pos.y += c.height * std::abs(std::sin(kPi * static_cast<float>(c.jumps) * fraction));
-            t.setPosition(pos);
-            break;
-        }
-        case Kind::Value:
-        case Kind::Move:
-        case Kind::LocalMove:
-        case Kind::Fade:
-        case Kind::Float:
-        case Kind::FieldFloat:
-        case Kind::Sequence: break;
-    }
-}
-
-inline void TweenManager::apply(Hot& s, Object* target, int loop, float fraction) {
-    if (s.loopType == LoopType::Yoyo && (loop & 1)) fraction = 1.0f - fraction;
-    applyEased(s, target, fraction, evaluate(s.ease, fraction));
-}
-
 void TweenManager::update(float dt) {
     if (updating_) {
         logError("TweenManager::update called from inside a tween callback; ignored");
@@ -513,7 +307,7 @@ void TweenManager::update(float dt) {
         } else if (s.started && s.callbacks == 0 && s.kind != Kind::Sequence && t < s.duration - kEpsilon) {
             // The common case in bulk: no callbacks, in the middle of a loop.
             Object* target = nullptr;
-            if (!s.target.generation || (target = resolveObject(s.target))) {
+            if (!s.target.generation || (target = detail::resolveObject(s.target))) {
                 s.time = t;
                 float fraction = t / s.duration;
                 const bool flip = s.loopType == LoopType::Yoyo && (s.loop & 1);
@@ -557,7 +351,7 @@ void TweenManager::advance(Hot& s, float dt) {
     Slot& c = slots_[index];
     Object* target = nullptr;
     if (s.target.generation) {
-        target = resolveObject(s.target);
+        target = detail::resolveObject(s.target);
         if (!target) {
             killSlot(index);
             return;
@@ -615,38 +409,6 @@ void TweenManager::advance(Hot& s, float dt) {
         }
     }
     if (done) complete(index);
-}
-
-void TweenManager::start(Hot& s, Object* target) {
-    if (s.kind == Kind::Float || s.kind == Kind::FieldFloat) {
-        s.from.x = *floatAddress(s);
-        return;
-    }
-    if (!target) return;
-    Transform& t = target->transform();
-    switch (s.kind) {
-        case Kind::Move:
-        case Kind::Jump:
-        case Kind::Path: s.from = glm::vec4(t.position(), 0.0f); break;
-        case Kind::LocalMove:
-        case Kind::LocalPath: s.from = glm::vec4(t.localPosition(), 0.0f); break;
-        case Kind::MoveAxis: s.from.x = t.position()[s.axis]; break;
-        case Kind::LocalMoveAxis: s.from.x = t.localPosition()[s.axis]; break;
-        case Kind::RotateSelf: s.from = toVec4(t.localRotation()); break;
-        case Kind::RotateWorld: s.from = toVec4(t.rotation()); break;
-        case Kind::RotateTo:
-            s.from = toVec4(t.rotation());
-            if (glm::dot(s.from, s.to) < 0.0f) s.to = -s.to;  // the shortest way
-            break;
-        case Kind::Scale: s.from = glm::vec4(t.localScale(), 0.0f); break;
-        case Kind::Fade:
-            if (const CanvasGroup* group = target->getComponent<CanvasGroup>()) s.from.x = group->alpha();
-            break;
-        case Kind::Value:
-        case Kind::Float:
-        case Kind::FieldFloat:
-        case Kind::Sequence: break;
-    }
 }
 
 // ---------------------------------------------------------------- sequences
@@ -739,7 +501,7 @@ void TweenManager::renderChild(SequenceEntry& entry, float position) {
     const Slot& cs = slots_[index];
     Object* target = nullptr;
     if (c.target.generation) {
-        target = resolveObject(c.target);
+        target = detail::resolveObject(c.target);
         if (!target) return;  // its object is gone: leave everything alone
     }
     if (c.kind == Kind::FieldFloat && !Registry::resolve(floatOwner(c))) return;
@@ -780,7 +542,7 @@ void TweenManager::rewindSequence(std::uint32_t index) {
         Hot& c = nested_[entry.slot];
         if (!c.started) continue;
         Object* target = nullptr;
-        if (c.target.generation && !(target = resolveObject(c.target))) continue;
+        if (c.target.generation && !(target = detail::resolveObject(c.target))) continue;
         if (c.kind == Kind::FieldFloat && !Registry::resolve(floatOwner(c))) continue;
         apply(c, target, 0, 0.0f);
     }

@@ -127,6 +127,9 @@ private:
     friend class Sequence;
 
     static constexpr std::uint32_t kNone = TweenIndex::kNone;
+    // Frame times add up with rounding error: 30 frames of 1/60 s must finish a
+    // 0.5 s tween, not leave it a hair short.
+    static constexpr float kEpsilon = 1e-5f;
     // Position bit of a tween made during the tween phase: it waits in pending_.
     static constexpr std::uint32_t kPending = 0x80000000u;
     enum CallbackBits : std::uint8_t { kOnUpdate = 1, kOnStep = 2, kOnComplete = 4 };
@@ -209,15 +212,22 @@ private:
         float lastStart = 0.0f;
     };
 
-    Tween moveAxis(Transform& transform, int axis, float value, float duration, bool local);
-    Tween transformTween(Kind kind, Transform& transform, const glm::vec4& to, float duration);
-    Tween valueTween(Kind kind, const glm::vec4& from, const glm::vec4& to, float duration, Setter setter,
-                     Handle<Object> link);
     // `target` names the tween for killTarget; `checked` is what each step
     // resolves first (by default the same).
     std::uint32_t allocate(Kind kind, HandleId target, float duration);
     std::uint32_t allocate(Kind kind, HandleId target, HandleId checked, float duration);
+
+    // The kinds, in TweenKinds.h and .cpp: what each is made from, reads when
+    // it starts, and writes each step.
+    Tween moveAxis(Transform& transform, int axis, float value, float duration, bool local);
+    Tween transformTween(Kind kind, Transform& transform, const glm::vec4& to, float duration);
+    Tween valueTween(Kind kind, const glm::vec4& from, const glm::vec4& to, float duration, Setter setter,
+                     Handle<Object> link);
     Tween floatTween(float& value, float to, float duration, HandleId target, HandleId checked, HandleId owner);
+    void start(Hot& hot, Object* target);
+    // Inline in TweenKinds.h: every step of every tween comes through here.
+    inline void apply(Hot& hot, Object* target, int loop, float fraction);
+    inline void applyEased(Hot& hot, Object* target, float fraction, float p);
 
     // Handle plumbing.
     Slot* live(std::uint32_t index, std::uint32_t generation) {
@@ -250,9 +260,6 @@ private:
     void moveSequence(const Hot& hot, float to);
     void renderChild(SequenceEntry& entry, float time);
     void rewindSequence(std::uint32_t index);
-    void start(Hot& hot, Object* target);
-    void apply(Hot& hot, Object* target, int loop, float fraction);
-    void applyEased(Hot& hot, Object* target, float fraction, float p);
     void complete(std::uint32_t index);
 
     // Ending.
