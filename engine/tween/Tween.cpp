@@ -92,42 +92,4 @@ bool TweenHandle<Self>::isActive() const {
 template class TweenHandle<Tween>;
 template class TweenHandle<Sequence>;
 
-// ---------------------------------------------------------------- sequence
-
-Sequence Sequence::append(Tween tween) const {
-    if (tween.isActive() && manager_) manager_->addToSequence(index_, generation_, -1.0f, tween.index_, false, {});
-    return *this;
-}
-
-Sequence Sequence::join(Tween tween) const {
-    if (tween.isActive() && manager_) manager_->addToSequence(index_, generation_, -1.0f, tween.index_, true, {});
-    return *this;
-}
-
-Sequence Sequence::insert(float time, Tween tween) const {
-    if (tween.isActive() && manager_) manager_->addToSequence(index_, generation_, std::max(0.0f, time), tween.index_, false, {});
-    return *this;
-}
-
-Sequence Sequence::appendInterval(float seconds) const {
-    if (manager_ && manager_->live(index_, generation_) && !manager_->state(index_).started && seconds > 0.0f) {
-        manager_->extra(index_).sequenceLength += seconds;
-    }
-    return *this;
-}
-
-Sequence Sequence::appendCallback(std::function<void()> action) const {
-    if (manager_) manager_->addToSequence(index_, generation_, -1.0f, TweenManager::kNone, false, std::move(action));
-    return *this;
-}
-
-Sequence Sequence::insertCallback(float time, std::function<void()> action) const {
-    if (manager_) manager_->addToSequence(index_, generation_, std::max(0.0f, time), TweenManager::kNone, false, std::move(action));
-    return *this;
-}
-
-float Sequence::duration() const {
-    return manager_ && manager_->live(index_, generation_) ? manager_->sequenceDuration(index_) : 0.0f;
-}
-
 }  // namespace engine

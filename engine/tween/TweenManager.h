@@ -249,18 +249,20 @@ private:
     void linkId(std::uint32_t index);
     void unlinkId(std::uint32_t index);
     void setId(std::uint32_t index, TweenId id);
-    void addToSequence(std::uint32_t sequence, std::uint32_t generation, float time, std::uint32_t child, bool join,
-                       std::function<void()> callback);
-    float sequenceDuration(std::uint32_t index) const;
 
     // Stepping. A Hot& stays valid across callbacks: hot_ does not grow
     // during the tween phase (new tweens wait in pending_) and nested_ is stable.
     void advance(Hot& hot, float dt);
+    void complete(std::uint32_t index);
+
+    // Sequences, in Sequence.cpp: laying out the timeline and playing it.
+    void addToSequence(std::uint32_t sequence, std::uint32_t generation, float time, std::uint32_t child, bool join,
+                       std::function<void()> callback);
+    float sequenceDuration(std::uint32_t index) const;
     void advanceSequence(Hot& hot, float dt);
     void moveSequence(const Hot& hot, float to);
     void renderChild(SequenceEntry& entry, float time);
     void rewindSequence(std::uint32_t index);
-    void complete(std::uint32_t index);
 
     // Ending.
     void killSlot(std::uint32_t index);
