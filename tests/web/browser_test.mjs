@@ -108,6 +108,24 @@ async function press(page, name) {
   await tap(page, r.x + r.w / 2, r.y + r.h / 2);
 }
 
+// The loudest sample SDL's audio sends to the speakers over `n` animation frames,
+// read by an AnalyserNode tapped onto SDL's ScriptProcessor (its only path to the output).
+const loudest = (page, n) => page.evaluate((n) => new Promise((resolve) => {
+  const ctx = Module.SDL2.audioContext, source = Module.SDL2.audio.scriptProcessorNode;
+  const ear = ctx.createAnalyser();
+  ear.fftSize = 2048;  // 43 ms at 48 kHz: longer than a frame, so no sample goes unread
+  source.connect(ear);
+  const samples = new Float32Array(ear.fftSize);
+  let peak = 0;
+  const next = () => {
+    ear.getFloatTimeDomainData(samples);
+    for (const v of samples) peak = Math.max(peak, Math.abs(v));
+    if (n-- > 0) requestAnimationFrame(next);
+    else { source.disconnect(ear); resolve(peak); }
+  };
+  next();
+}), n);
+
 // --- PNG pixels (for "the menu draws": colours on the canvas, not just a canvas) ---
 function decodePng(buf) {
   let pos = 8, width = 0, height = 0, idat = [];
@@ -408,6 +426,59 @@ await testCase('offline: with the server stopped, a second visit starts and play
   ({ page } = await open(browser, `${origin}/?seed=3`, page));
   assert.ok(await placePair(page), 'a pair placed offline');
   server = await serve(port);
+});
+
+await testCase('with Sound switched off in Settings by touch, the page sends only silence', async () => {
+  const { page } = await open(browser, `${origin}/?seed=3`, (await browser.pages()).at(-1));
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', { timeout: 10000, polling: 50 });
+  assert.equal((await state(page)).options.sound, true);
+  // The music is heard first, so the tap really listens to the game.
+  const on = await loudest(page, 60);
+  assert.ok(on > 0.001, `with Sound on the loudest sample is ${on}`);
+  await press(page, 'Settings');
+  await press(page, 'SettingsSound');
+  await until(page, (s) => s.options.sound === false, 'the Sound switch off');
+  await frames(page, 10);  // the output queue drains
+  const off = await loudest(page, 120);
+  assert.equal(off, 0, `with Sound off the loudest sample is ${off}`);
+  await press(page, 'SettingsClose');
+  console.log(`     loudest sample ${on.toFixed(3)} with Sound on, ${off} with it off`);
+});
+
+await testCase('the path puzzle\'s first level, reached through the modes by touch, is solved by taps', async () => {
+  const page = (await browser.pages()).at(-1);
+  // Each block's designed cell, from the level file the site packs.
+  const level = JSON.parse(fs.readFileSync(new URL('../../assets/pathpuzzle/simple.json', import.meta.url)));
+  const cell = (p) => `${p[0]},${p[2]}`;
+  const home = new Map(level.blocks.map((b) => [b.name, cell(b.position)]));
+  await press(page, 'Modes');
+  await press(page, 'pathpuzzle');
+  await press(page, 'simple');
+  let s = await until(page, (s) => s.scene === 'simple' && s.path?.state === 'Waiting', 'the level "simple"');
+  assert.equal(s.path.blocks.length, home.size);
+  await press(page, 'Play');
+  s = await until(page, (s) => s.path.state === 'Idle' && !s.path.busy, 'the mixed blocks ready');
+  const par = s.path.par;
+  assert.ok(par >= 1, 'the mix is a swap or more from solved');
+  let swaps = 0;
+  for (; swaps < 8 && s.path.state === 'Idle'; swaps++) {
+    // Tap the block on the first wrong cell, then the block that belongs there.
+    const wrong = s.path.blocks.find((b) => home.get(b.name) !== cell(b.rest));
+    assert.ok(wrong, 'every block home but the level not solved');
+    const owner = s.path.blocks.find((b) => home.get(b.name) === cell(wrong.rest));
+    await tap(page, wrong.x, wrong.y);
+    await until(page, (s) => s.path.state === 'OnePicked' && s.path.blocks.find((b) => b.name === wrong.name).picked,
+                `${wrong.name} picked`);
+    await tap(page, owner.x, owner.y);
+    s = await until(page, (s) => (s.path.state === 'Idle' && !s.path.busy) || ['Solved', 'Ended'].includes(s.path.state),
+                    `${wrong.name} and ${owner.name} swapped`);
+  }
+  assert.ok(['Solved', 'Ended'].includes(s.path.state), `after ${swaps} swaps the level is ${s.path.state}`);
+  assert.equal(s.path.moves, swaps);
+  assert.ok(swaps >= par, `${swaps} swaps beat the fewest possible, ${par}`);
+  s = await until(page, (s) => s.path.state === 'Ended' && s.flags.success, 'the level\'s end');
+  await look(page, 'path-simple-solved.png');
+  console.log(`     solved in ${swaps} swaps, par ${par}, ${s.path.stars} stars`);
 });
 
 await browser.close();
