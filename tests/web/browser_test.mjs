@@ -446,7 +446,7 @@ await testCase('with Sound switched off in Settings by touch, the page sends onl
 });
 
 await testCase('the path puzzle\'s first level, reached through the modes by touch, is solved by taps', async () => {
-  const page = (await browser.pages()).at(-1);
+  const { page } = await open(browser, `${origin}/?seed=3`, (await browser.pages()).at(-1));
   // Each block's designed cell, from the level file the site packs.
   const level = JSON.parse(fs.readFileSync(new URL('../../assets/pathpuzzle/simple.json', import.meta.url)));
   const cell = (p) => `${p[0]},${p[2]}`;
