@@ -1,12 +1,10 @@
 #include "core/GameEvents.h"
 
-#include <charconv>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/platform/Analytics.h"
+#include "engine/platform/RealText.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Log.h"
 
@@ -29,20 +27,7 @@ void sendAd(engine::AdAction action, engine::AdType type, const char* placement)
 
 void GameEvents::SetAdNetwork(std::string network) { _adNetwork = std::move(network); }
 
-std::string GameEvents::FormatReal(float value) {
-    char text[32];
-#ifdef __EMSCRIPTEN__
-    // The browser's libc++ has no floating-point to_chars: the fewest digits that read back the same.
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) break;
-    }
-    return text;
-#else
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-#endif
-}
+std::string GameEvents::FormatReal(float value) { return engine::shortestRealText(value); }
 
 int GameEvents::PriceInCents(float price) {
     const float cents = std::ceil(price * 100.0f);  // single precision on purpose: 2.99 must give 299
