@@ -35,7 +35,7 @@ const std::vector<PieceKind>& PieceKinds() {
         {"coin", {"at"}, {}},
         {"switch", {"at", "opens"}, {"presses", "trigger"}},
         {"door", {"at", "size", "look", "height", "time"}, {}},
-        {"pad", {"at", "size", "look", "power"}, {"trigger"}},
+        {"pad", {"at", "size", "look", "power", "trigger"}, {"rise"}},
         {"lift", {"at", "size", "look"}, {"group", "bounce"}},
         {"ledge", {"at", "size", "look", "move"}, {"bounce"}},
         {"bar", {"at", "size", "look", "spin"}, {}},
@@ -150,6 +150,7 @@ void ReadField(DataFileReader& r, const json& value, const std::string& path, co
     else if (key == "height") r.Ranged(value, p, piece.Height, 0.0f, 50.0f);
     else if (key == "time") r.Ranged(value, p, piece.Time, 0.05f, 60.0f);
     else if (key == "share") r.Ranged(value, p, piece.Share, 0.01f, 1.0f);
+    else if (key == "rise") r.Ranged(value, p, piece.Rise, 0.0f, 20.0f);
     else if (key == "top") r.Ranged(value, p, piece.Top, -10.0f, 100.0f);
     else if (key == "bounce") r.Bool(value, p, piece.Bounce);
     else if (key == "opens") r.String(value, p, piece.Opens);

@@ -39,6 +39,7 @@ struct Course {
         glm::vec3 Bob{0.0f};        // a pendulum's bob from its pivot
         glm::vec3 Lamp{0.0f};       // decorations: where the lamp stands
         glm::vec3 Trigger{0.0f};    // a switch's or pad's trigger box; zero keeps the kind's own
+        float Rise = 0.0f;          // a pad: its trigger's centre over the pad
         bool HasRail = false;
         glm::vec2 Rail{0.0f};       // a draggable pendulum's pivot range along x
         std::vector<glm::vec3> Points;  // a river's course

@@ -397,10 +397,13 @@ Object& MakeFinish(Scene& scene, const Course::Piece& p) {
     trigger.setSize(p.Size);
     trigger.setIsTrigger(true);
     finish.addComponent<Finish>();
-    const float half = p.Size.x * 0.5f;
-    Mesh(scene, &finish, "PostLeft", MeshKind::Cylinder, {-half, 0.0f, 0.0f}, {0.2f, p.Size.y, 0.2f}, c.white);
-    Mesh(scene, &finish, "PostRight", MeshKind::Cylinder, {half, 0.0f, 0.0f}, {0.2f, p.Size.y, 0.2f}, c.white);
-    Mesh(scene, &finish, "Banner", MeshKind::Box, {0.0f, p.Size.y * 0.5f - 0.1f, 0.0f}, {p.Size.x + 0.2f, 0.5f, 0.1f},
+    // Posts of 3 m from the trigger's foot: a taller trigger reaches over them, so a jumper
+    // flying high over the line still crosses it.
+    constexpr float kPost = 3.0f;
+    const float half = p.Size.x * 0.5f, post = (kPost - p.Size.y) * 0.5f;
+    Mesh(scene, &finish, "PostLeft", MeshKind::Cylinder, {-half, post, 0.0f}, {0.2f, kPost, 0.2f}, c.white);
+    Mesh(scene, &finish, "PostRight", MeshKind::Cylinder, {half, post, 0.0f}, {0.2f, kPost, 0.2f}, c.white);
+    Mesh(scene, &finish, "Banner", MeshKind::Box, {0.0f, post + kPost * 0.5f - 0.1f, 0.0f}, {p.Size.x + 0.2f, 0.5f, 0.1f},
          c.green);
     return finish;
 }
@@ -613,9 +616,14 @@ Placed PlacePieces(Scene& scene, const Course& course) {
             door.Height = p.Height;
             door.Time = p.Time;
         } else if (p.Kind == "pad") {
-            o = &PieceBlock(scene, p);
-            o->getComponent<engine::BoxCollider>()->setSize(p.Trigger != glm::vec3(0.0f) ? p.Trigger : glm::vec3(1.0f, 6.0f, 1.0f));
-            o->addComponent<JumpArea>().Power = p.Power;
+            // The push is a slab of trigger over the pad: a bounce on the pad rises into it, so the
+            // pad adds to the jump however the jumper came onto it.
+            Object& pad = scene.createObject(p.Name);
+            pad.transform().setPosition(p.At + glm::vec3(0.0f, p.Rise, 0.0f));
+            pad.addComponent<engine::BoxCollider>().setSize(p.Trigger);
+            pad.addComponent<JumpArea>().Power = p.Power;
+            Mesh(scene, &pad, "Body", MeshKind::Box, {0.0f, -p.Rise, 0.0f}, p.Size, Look(p.Look));
+            o = &pad;
         } else if (p.Kind == "lift") {
             Object* group = nullptr;
             if (!p.Group.empty()) {

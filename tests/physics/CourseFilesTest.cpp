@@ -1,8 +1,11 @@
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "core/DataFileReader.h"
 #include "engine/input/Input.h"
 #include "frontends/PlayFixture.h"
 #include "physics/Course.h"
@@ -46,7 +49,8 @@ TEST(CourseFiles, ABadFileNamesTheFileTheFieldAndTheFault) {
         {"missing kind", JumperWith(R"({"name": "B", "at": [0, 0, 0]})"), "jumper.json: pieces[3].kind: is missing"},
         {"missing start", JumperWith("", ""), "jumper.json: start: is missing"},
         {"wrong type: text for a number",
-         JumperWith(R"({"kind": "pad", "name": "P", "at": [0, 1, 0], "size": [1, 0.1, 1], "look": "pink", "power": "high"})"),
+         JumperWith(R"({"kind": "pad", "name": "P", "at": [0, 1, 0], "size": [1, 0.1, 1], "look": "pink", "power": "high",
+                        "trigger": [1, 0.2, 1]})"),
          "jumper.json: pieces[3].power: is a string, not a number"},
         {"wrong type: a number for a point", JumperWith(R"({"kind": "coin", "name": "C", "at": 3})"),
          "jumper.json: pieces[3].at: is not a list of 3 numbers"},
@@ -167,6 +171,39 @@ TEST_F(BadCoursePlay, AMissingFileIsNamedWithItsPath) {
     ASSERT_TRUE(s.contains("course"));
     EXPECT_EQ(s["course"]["errors"][0].get<std::string>().rfind("ball.json: cannot be read: No such file or directory", 0), 0u)
         << s["course"]["errors"][0];
+}
+
+// The shipped jumper course, with or without its pad, played on the scripted winning route:
+// the finish floor stands higher than a bounce reaches, past a gap, so only the pad's push clears it.
+TEST_F(BadCoursePlay, OnlyThePadClearsTheJumpersGap) {
+    std::ifstream in(DataFileReader::AssetsDirectory() / "courses" / "jumper.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const json shipped = json::parse(text.str());
+    for (const bool pad : {true, false}) {
+        SCOPED_TRACE(pad ? "with the pad" : "without the pad");
+        json course = shipped;
+        json& pieces = course["pieces"];
+        for (std::size_t i = pieces.size(); i-- > 0;) {
+            if (!pad && pieces[i]["kind"] == "pad") pieces.erase(i);
+        }
+        write(kJumperScene, course.dump());
+        bootScene(kJumperScene, 3, 0.5);
+        ASSERT_TRUE(state().contains("physics"));
+        for (const auto& [stick, seconds] : {std::pair{"0 1", "2"}, {"1 1", "0.5"}, {"-1 1", "0.5"}, {"0 1", "0"}}) {
+            run(std::string("stick ") + stick);
+            run(std::string("step ") + seconds);
+        }
+        json s;
+        for (int i = 0; i < 40 && !(s = state())["flags"]["finished"].get<bool>(); ++i) run("step 0.25");
+        // A jumper pushed against the far wall clings to it; let go, and it drops.
+        run("stick release");
+        run("step 3");
+        if (!s["flags"]["finished"].get<bool>()) s = state();
+        EXPECT_EQ(s["flags"]["finished"], true);
+        EXPECT_EQ(s["flags"]["success"], pad);
+        if (!pad) EXPECT_LT(s["physics"]["player"]["position"][1].get<double>(), -10.0) << "fell into the gap";
+    }
 }
 
 }  // namespace
