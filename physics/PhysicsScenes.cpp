@@ -75,8 +75,6 @@ using engine::Scene;
 
 using MaterialPtr = std::shared_ptr<engine::Material>;
 
-MaterialPtr Mat(const std::string& name, Color color) { return std::make_shared<engine::Material>(name, color); }
-
 using Palette = PhysicsPalette;
 
 const Palette& Colors() { return PhysicsPalette::Get(); }

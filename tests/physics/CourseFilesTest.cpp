@@ -23,7 +23,9 @@ TEST(CourseFiles, EveryShippedCourseValidates) {
         const Course::Result loaded = Course::Load(Course::FileFor(kind), kind);
         EXPECT_TRUE(loaded.Level.has_value()) << kind;
         for (const std::string& e : loaded.Errors) ADD_FAILURE() << e;
-        if (loaded.Level) EXPECT_EQ(loaded.Level->Kind, kind);
+        if (loaded.Level) {
+            EXPECT_EQ(loaded.Level->Kind, kind);
+        }
     }
 }
 
@@ -202,7 +204,9 @@ TEST_F(BadCoursePlay, OnlyThePadClearsTheJumpersGap) {
         if (!s["flags"]["finished"].get<bool>()) s = state();
         EXPECT_EQ(s["flags"]["finished"], true);
         EXPECT_EQ(s["flags"]["success"], pad);
-        if (!pad) EXPECT_LT(s["physics"]["player"]["position"][1].get<double>(), -10.0) << "fell into the gap";
+        if (!pad) {
+            EXPECT_LT(s["physics"]["player"]["position"][1].get<double>(), -10.0) << "fell into the gap";
+        }
     }
 }
 
