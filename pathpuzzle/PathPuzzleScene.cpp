@@ -31,6 +31,7 @@
 #include "pathpuzzle/OnEnd.h"
 #include "pathpuzzle/OnEndMove.h"
 #include "pathpuzzle/PathLevel.h"
+#include "pathpuzzle/PathLevelList.h"
 #include "pathpuzzle/PathLevelFlow.h"
 #include "pathpuzzle/PathLevelSolver.h"
 #include "pathpuzzle/PathSnapshot.h"
@@ -118,8 +119,9 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
         canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {76.0f, 60.0f}, {90.0f, 64.0f}, kGreyButton, 30.0f);
     }
     auto& controls = menu.object().addComponent<UIMenuControls>();
-    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {250.0f, 235.0f}, {200.0f, 76.0f}, kGreenButton);
-    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {470.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
+    flow.Levels = &ui.MakeButton("Levels", menu.object(), "Levels", {140.0f, 235.0f}, {200.0f, 76.0f}, kGreenButton);
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {360.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {580.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
     flow.Play = &ui.MakeButton("Play", menu.object(), "Play", {360.0f, 1110.0f}, {340.0f, 110.0f}, kGreenButton);
 
     // Game: the level's name and the moves; the pause button sits in the corner.
@@ -143,8 +145,8 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     canvas.Score = flow.EndMoves;
     flow.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
     canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
-    auto& endControls = end.object().addComponent<UIMenuControls>();
-    endControls.Modes = &ui.MakeButton("EndModes", end.object(), "Modes", {360.0f, 890.0f}, {320.0f, 90.0f}, kGreyButton);
+    // The path puzzle's home is its level list, where the next open level waits.
+    flow.EndLevels = &ui.MakeButton("Home", end.object(), "Home", {360.0f, 890.0f}, {320.0f, 90.0f}, kGreyButton);
     canvas.Menu = &menu;
     canvas.Game = &game;
     canvas.End = &end;
@@ -365,6 +367,7 @@ void BuildPathPuzzleScene(Scene& scene, const std::string& name) {
 }
 
 void RegisterPathPuzzleScenes(engine::Engine& engine) {
+    engine.registerScene(kPathLevelListScene, [](Scene& scene) { PathLevelList::Build(scene); });
     for (const char* name : kPathPuzzleLevels) {
         engine.registerScene(name, [level = std::string(name)](Scene& scene) { BuildPathPuzzleScene(scene, level); });
     }
