@@ -85,7 +85,7 @@ void PathLevelFlow::OnGameEnd() {
     const int moves = world->Moves();
     _stars = StarsFor(moves, _par);
     PathProgress::Record(LevelName, moves, _stars);
-    if (engine::Text* text = EndMoves.get()) text->setText("Solved in " + std::to_string(moves) + (moves == 1 ? " move" : " moves"));
+    if (engine::Text* text = EndMoves.get()) text->setText("Moves: " + std::to_string(moves));
     if (engine::Text* text = EndBest.get()) {
         std::string line = "Best: " + std::to_string(PathProgress::Best(LevelName));
         if (_par > 0) line += "    Par: " + std::to_string(_par);

@@ -200,22 +200,25 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     flow.Moves = &ui.Label("Moves", game.object(), "Moves: 0", 34.0f, {360.0f, 120.0f}, {400.0f, 44.0f}, kInk);
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 28.0f, {360.0f, 1230.0f}, {300.0f, 40.0f}, kInk);
 
+    // The end leaves the board in view, where the solved level's end plays
+    // on: the result on a card above it, the ways on below it.
     engine::CanvasGroup& end = ui.Panel("End", frame);
-    ui.Box("Card", end.object(), {360.0f, 620.0f}, {620.0f, 700.0f}, kCard);
+    ui.Box("Card", end.object(), {360.0f, 1150.0f}, {680.0f, 160.0f}, kCard);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
-    ui.Label("Title", success.object(), "SOLVED!", 60.0f, {360.0f, 350.0f}, {600.0f, 76.0f}, kInk);
+    ui.Box("Card", success.object(), {360.0f, 140.0f}, {680.0f, 250.0f}, kCard);
     for (int i = 0; i < 3; ++i) {
         flow.EndStars[std::size_t(i)] = &ui.Label("Star" + std::to_string(i), success.object(), "\u2605", 52.0f,
-                                                  {290.0f + 70.0f * float(i), 303.0f}, {66.0f, 56.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
+                                                  {290.0f + 70.0f * float(i), 52.0f}, {66.0f, 56.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
     }
-    ui.Label("Level", success.object(), title, 36.0f, {360.0f, 420.0f}, {600.0f, 48.0f}, kInk);
-    flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 36.0f, {360.0f, 480.0f}, {600.0f, 48.0f}, kInk);
-    flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {360.0f, 530.0f}, {600.0f, 44.0f}, kInk);
+    ui.Label("Title", success.object(), "SOLVED!", 56.0f, {360.0f, 112.0f}, {600.0f, 70.0f}, kInk);
+    ui.Label("Level", success.object(), title, 30.0f, {360.0f, 160.0f}, {600.0f, 40.0f}, kInk);
+    flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 32.0f, {190.0f, 215.0f}, {320.0f, 44.0f}, kInk);
+    flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {530.0f, 215.0f}, {320.0f, 44.0f}, kInk);
     canvas.Score = flow.EndMoves;
-    flow.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
-    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
+    flow.Next = &ui.MakeButton("Next", success.object(), "Next", {140.0f, 1150.0f}, {200.0f, 100.0f}, kGreenButton);
+    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 1150.0f}, {200.0f, 100.0f}, kOrangeButton);
     // The path puzzle's home is its level list, where the next open level waits.
-    flow.EndLevels = &ui.MakeButton("Home", end.object(), "Home", {360.0f, 890.0f}, {320.0f, 90.0f}, kGreyButton);
+    flow.EndLevels = &ui.MakeButton("Home", end.object(), "Home", {580.0f, 1150.0f}, {200.0f, 100.0f}, kGreyButton);
     canvas.Menu = &menu;
     canvas.Game = &game;
     canvas.End = &end;
