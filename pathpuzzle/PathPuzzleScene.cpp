@@ -123,6 +123,12 @@ void Marks(Scene& scene, Object& root, const Segment& s, float drawn, BlockLineC
         }
         return;
     }
+    if (color == BlockLineColor::River) {
+        // Open water down the middle, the line's own shade left as its banks:
+        // a river never reads as a blue track, lit or not.
+        Strip(scene, root, "Water", s, 0.0f, drawn - 0.04f, 0.02f, {0.0f, 0.015f, look.width * 0.6f}, top - 0.004f,
+              {0.42f, 0.8f, 0.97f, 1});
+    }
     int n = 0;
     for (float t = kMarkPitch * 0.5f; t < drawn - 0.05f; t += kMarkPitch, ++n) {
         if (color == BlockLineColor::Yellow) {

@@ -361,7 +361,7 @@ def lamps_for(blocks):
     return items
 
 
-def scenery_for(name, rows, cols, extras, rng, sides, palette, hide_base):
+def scenery_for(name, rows, cols, extras, rng, sides, palette, hide_conn, hide_base):
     items = []
     width, depth = cols * GRID, rows * GRID
     x0, z0 = -HALF - 0.8, -HALF - 0.8
@@ -375,7 +375,11 @@ def scenery_for(name, rows, cols, extras, rng, sides, palette, hide_base):
         items.append({"name": "Crown %d" % i, "shape": "Sphere", "position": [r2(x), r2(h - 0.3), r2(z)],
                       "scale": [0.9, 0.9, 0.9], "color": [0.25, 0.55, 0.27]})
     moves = []
+    # Something appears at every level's end: what the design names, else a
+    # house by the board where no lamp lights a station.
     reveal = extras.get("reveal")
+    if not reveal and not any(len([c for c in s.values() if c == k]) == 1 for s in sides.values() for k in s.values()):
+        reveal = "house"
     if reveal:
         x, z = width / 2 - HALF, z1 + 1.2
         if reveal == "heart":
@@ -393,17 +397,20 @@ def scenery_for(name, rows, cols, extras, rng, sides, palette, hide_base):
                           "color": [0.95, 0.4, 0.2], "onEnd": True})
     # Every level ends with a ride along its solved line: the tram or the boat
     # the level names, else the tram on blue, the boat on a river, the cart on
-    # a yellow path. Where the bases sink it waits for them and rides the ground.
+    # a yellow path. It rides on the lines where they stay, on the bases where
+    # only the lines go, and where both go it waits for the bases to sink and
+    # rides the line left drawn on the ground.
     move = extras.get("move")
     colour = {"tram": "B", "boat": "R"}.get(move) or ("B" if "B" in palette else ("R" if "R" in palette else "Y"))
     vehicle, scale, tint = VEHICLES[colour]
-    height = -0.5 + scale[1] / 2 + (0.0 if hide_base else 1.0)
+    bare = hide_conn and hide_base
+    height = -0.5 + scale[1] / 2 + (0.0 if bare else (1.0 if hide_conn else 1.1))
     start = (r2(x0 - 1.5), r2(-0.5 + scale[1] / 2), r2(z0 - 0.5))
     items.append({"name": vehicle, "shape": "RoundedBox", "position": list(start), "scale": scale, "color": tint})
     route = route_of(sides, rows, colour)
-    for leg in ride(route, start, height, 2.2 if hide_base else 0.3):
+    for leg in ride(route, start, height, 2.2 if bare else 0.3):
         moves.append(dict({"object": vehicle}, **leg))
-    if hide_base:
+    if bare:
         items += trail(route, colour)
     return items, moves
 
@@ -446,7 +453,7 @@ def make_level(index, design):
         blocks.append(block)
     hide_conn, hide_base = END_FLAGS[index % 4]
     extent = max(rows, cols) * GRID / 2
-    scenery, moves = scenery_for(name, rows, cols, extras, rng, sides, palette, hide_base)
+    scenery, moves = scenery_for(name, rows, cols, extras, rng, sides, palette, hide_conn, hide_base)
     scenery += lamps_for(blocks)
     level = {
         "name": name,
