@@ -1,8 +1,6 @@
 #include "pathpuzzle/PathLineLight.h"
 
 #include <algorithm>
-#include <deque>
-#include <unordered_map>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
@@ -27,59 +25,58 @@ int PathLineLight::LitPieces(const LevelBlock& block) const {
 
 void PathLineLight::onStart() {
     if (GameWorld* world = GameWorld::_instance.get()) _checked = world->Checked.subscribe([this] { Light(); });
-    for (std::size_t g = 0; g < Groups.size(); ++g) Show(g, false);
+    for (std::size_t g = 0; g < Groups.size(); ++g) {
+        for (const auto& c : Groups[g].Connectors) {
+            if (const LBConnector* connector = c.get()) _groupOf[connector] = g;
+        }
+        Show(g, false);
+    }
+    _links.resize(Groups.size());
     _litPieces = 0;
 }
 
-std::vector<std::vector<std::size_t>> PathLineLight::Links() const {
-    std::vector<std::vector<std::size_t>> links(Groups.size());
+void PathLineLight::Link() {
     const GameWorld* world = GameWorld::_instance.get();
-    if (!world) return links;
-    std::unordered_map<const LBConnector*, std::size_t> groupOf;
     for (std::size_t g = 0; g < Groups.size(); ++g) {
+        _links[g].clear();
         for (const auto& c : Groups[g].Connectors) {
-            if (const LBConnector* connector = c.get()) groupOf[connector] = g;
+            const LBConnector* partner = c.get() && world ? world->Partner(*c.get()) : nullptr;
+            const auto found = partner ? _groupOf.find(partner) : _groupOf.end();
+            if (found != _groupOf.end()) _links[g].push_back(found->second);
         }
     }
-    for (std::size_t g = 0; g < Groups.size(); ++g) {
-        for (const auto& c : Groups[g].Connectors) {
-            const LBConnector* partner = c.get() ? world->Partner(*c.get()) : nullptr;
-            const auto found = partner ? groupOf.find(partner) : groupOf.end();
-            if (found != groupOf.end()) links[g].push_back(found->second);
-        }
-    }
-    return links;
 }
 
-std::vector<int> PathLineLight::Distances(const std::vector<std::vector<std::size_t>>& links, std::vector<std::size_t> from) {
-    std::vector<int> distance(links.size(), -1);
-    std::deque<std::size_t> open(from.begin(), from.end());
-    for (std::size_t g : from) distance[g] = 0;
-    while (!open.empty()) {
-        const std::size_t g = open.front();
-        open.pop_front();
-        for (std::size_t next : links[g]) {
-            if (distance[next] >= 0) continue;
-            distance[next] = distance[g] + 1;
-            open.push_back(next);
+void PathLineLight::Spread(std::vector<int>& out) {
+    out.assign(Groups.size(), -1);
+    _queue.clear();
+    for (std::size_t g : _from) {
+        out[g] = 0;
+        _queue.push_back(g);
+    }
+    for (std::size_t head = 0; head < _queue.size(); ++head) {
+        const std::size_t g = _queue[head];
+        for (std::size_t next : _links[g]) {
+            if (out[next] >= 0) continue;
+            out[next] = out[g] + 1;
+            _queue.push_back(next);
         }
     }
-    return distance;
 }
 
 void PathLineLight::Light() {
     const GameWorld* world = GameWorld::_instance.get();
-    if (!world) return;
-    const auto links = Links();
-    std::vector<std::size_t> stations;
+    if (!world || _links.size() != Groups.size()) return;
+    Link();
+    _from.clear();
     for (std::size_t g = 0; g < Groups.size(); ++g) {
-        if (Groups[g].Station) stations.push_back(g);
+        if (Groups[g].Station) _from.push_back(g);
     }
 
     if (world->IsSolved()) {
         // The whole network is joined: its glow runs from the ends, a joint a step.
-        if (stations.empty() && !Groups.empty()) stations.push_back(0);
-        _wave = Distances(links, stations);
+        if (_from.empty() && !Groups.empty()) _from.push_back(0);
+        Spread(_wave);
         int steps = 0;
         for (int d : _wave) steps = std::max(steps, d);
         // A loop apart from every station lights with the last step.
@@ -90,18 +87,15 @@ void PathLineLight::Light() {
         return;
     }
 
-    // Each station's chain lights once it has passed a joint, and a closed
-    // network lights whole.
-    std::vector<bool> lit(Groups.size(), false);
-    for (std::size_t s : stations) {
-        const std::vector<int> chain = Distances(links, {s});
-        const bool joined = std::any_of(chain.begin(), chain.end(), [](int d) { return d >= 1; });
-        for (std::size_t g = 0; g < Groups.size(); ++g) lit[g] = lit[g] || (joined && chain[g] >= 0);
-    }
+    // A chain from a station lights once it has passed a joint: all that a
+    // station reaches, and the station itself once it reaches anything. A
+    // closed network lights whole.
+    Spread(_steps);
     _litPieces = 0;
     for (std::size_t g = 0; g < Groups.size(); ++g) {
         const LevelBlock* block = Groups[g].Block.get();
-        Show(g, lit[g] || (block && block->Status > 0));
+        const bool chained = _steps[g] >= 1 || (_steps[g] == 0 && !_links[g].empty());
+        Show(g, chained || (block && block->Status > 0));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -42,13 +43,20 @@ protected:
 
 private:
     void Light();
-    // Each group's neighbours across the joints the last check matched.
-    std::vector<std::vector<std::size_t>> Links() const;
-    // The steps from the nearest station across joints, -1 where none reaches.
-    static std::vector<int> Distances(const std::vector<std::vector<std::size_t>>& links, std::vector<std::size_t> from);
+    // Each group's neighbours across the joints the last check matched, into _links.
+    void Link();
+    // The steps from the nearest of `_from` across joints, -1 where none
+    // reaches, into `out`; labels each group's network in _network on the way.
+    void Spread(std::vector<int>& out);
     void Show(std::size_t group, bool lit);
 
     engine::Subscription _checked;
+    // Kept between checks so a check allocates nothing once the first has run.
+    std::unordered_map<const LBConnector*, std::size_t> _groupOf;
+    std::vector<std::vector<std::size_t>> _links;
+    std::vector<std::size_t> _from;
+    std::vector<std::size_t> _queue;
+    std::vector<int> _steps;
     std::vector<int> _wave;  // the solved network's steps, while its glow runs
     float _waveTime = 0.0f;
     float _waveStep = 0.0f;
