@@ -104,7 +104,8 @@ struct Segment {
     float degrees() const { return -glm::degrees(std::atan2(to.y - from.y, to.x - from.x)); }
 };
 
-// A flat box along the segment, `lift` above the line's own height.
+// A box `length` long along the segment from `start` on, `offset` to its
+// side, at height `y`; `size` gives its height (y) and width (z).
 engine::MeshRenderer& Strip(Scene& scene, Object& parent, const std::string& name, const Segment& s, float offset,
                             float length, float start, glm::vec3 size, float y, Color color,
                             MeshKind kind = MeshKind::Box) {
@@ -305,7 +306,6 @@ std::vector<PathLineLight::Group> BuildBlock(Scene& scene, const PathLevel& leve
         const float drawn = segment.length() + look.width * 0.5f;
         auto& piece = Strip(scene, root, "Line " + std::to_string(i), segment, 0.0f, drawn, 0.0f,
                             {0.0f, look.height, look.width}, look.y, {1, 1, 1, 1});
-        piece.setSharedMaterial(nullptr);
         auto& colour = piece.object().addComponent<LBLine>();
         colour.Color = line.Color;
         colour.ApplyColor();
@@ -425,6 +425,8 @@ void RegisterPathPuzzleAssets(engine::Resources& resources) {
         {"Yellow", {1.0f, 0.86f, 0.22f, 1}},   {"YellowHalf", {0.74f, 0.54f, 0.1f, 1}},
         {"Blue", {0.3f, 0.6f, 1.0f, 1}},       {"BlueHalf", {0.13f, 0.25f, 0.6f, 1}},
         {"River", {0.3f, 0.72f, 0.96f, 1}},
+        // The level check gives unjoined rivers the blue unlit shade; they start in it too.
+        {"RiverHalf", {0.13f, 0.25f, 0.6f, 1}},
     };
     for (const auto& [name, color] : colors) {
         const std::string path = std::string("Props/Colors/") + name;
