@@ -299,6 +299,12 @@ bool GlRenderer::init() {
 
 void GlRenderer::render(const FrameDrawList& frame, glm::ivec2 viewport) {
     stats_ = {};
+    // Mesa compiles a program for its state at the program's first draw, and
+    // the first frame on screen waits for every one it uses: that frame
+    // draws the interface with the full program alone, and the smaller ones
+    // (a saving on every later frame) are compiled from the second frame on.
+    uiSmallestThisFrame_ = smallestUiPrograms_ && framesRendered_ > 0;
+    ++framesRendered_;
     glViewport(0, 0, viewport.x, viewport.y);
     const GroundRows ground = ready_ && groundAsClear_ ? groundRows(frame, viewport) : GroundRows{};
     clear(frame, ground, viewport);
@@ -673,7 +679,7 @@ GLuint GlRenderer::atlasTexture(const FontAtlas& atlas, bool bold) {
 void GlRenderer::flushUi(GLuint texture) {
     if (uiVertices_.empty()) return;
     const ShaderProgram& program =
-        !smallestUiPrograms_ ? ui_ : texture != whiteTexture_ ? uiText_ : uiFilled_ ? ui_ : uiPlain_;
+        !uiSmallestThisFrame_ ? ui_ : texture != whiteTexture_ ? uiText_ : uiFilled_ ? ui_ : uiPlain_;
     uiFilled_ = false;
     if (&program != uiProgram_) {
         uiProgram_ = &program;

@@ -63,7 +63,8 @@ public:
     // rows to its colour gives the same pixels (for comparisons).
     void setGroundAsClear(bool on) { groundAsClear_ = on; }
     // Off: every interface item is drawn with the full interface program
-    // instead of the smallest one that draws it (for comparisons).
+    // instead of the smallest one that draws it (for comparisons). The first
+    // frame always draws with the full one: it compiles fewer programs.
     void setSmallestUiPrograms(bool on) { smallestUiPrograms_ = on; }
 
 private:
@@ -135,6 +136,8 @@ private:
     bool detailBudget_ = true;
     bool groundAsClear_ = true;
     bool smallestUiPrograms_ = true;
+    bool uiSmallestThisFrame_ = false;
+    long framesRendered_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTexture_ = 0;
