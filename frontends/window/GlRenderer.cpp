@@ -143,8 +143,9 @@ void main() {
 // (the branches only mask lanes), so the interface draws each run of items
 // with the smallest program that draws it: text samples its atlas, a quad
 // without a fill has only the rounded-corner distance, and only quads with a
-// fill pay for the fill tests (the radial one takes an arc tangent). Each
-// computes what the full program's branch for its items computes.
+// fill pay for the fill tests (the radial one takes an arc tangent); a run
+// of square quads without a fill only writes its colour. Each computes what
+// the full program's branch for its items computes.
 const char* kUiTextFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -170,6 +171,12 @@ void main() {
     }
     fragColor = vec4(vColor.rgb, alpha);
 }
+)";
+
+const char* kUiSquareFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // "Always" draws with the depth test off: the same pixels, less work.
@@ -222,7 +229,8 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init() {
     if (!lit_.build("lit", kLitVertex, kLitFragment) || !flat_.build("flat", kFlatVertex, kFlatFragment) ||
         !ui_.build("ui", kUiVertex, kUiFragment) || !uiText_.build("ui text", kUiVertex, kUiTextFragment) ||
-        !uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment)) {
+        !uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment) ||
+        !uiSquare_.build("ui square", kUiVertex, kUiSquareFragment)) {
         return false;
     }
     glGenBuffers(1, &instanceVbo_);
@@ -655,6 +663,7 @@ void GlRenderer::pushQuad(const UiQuad& q) {
     const UiVertex corners[4] = {v(0, 0), v(1, 0), v(1, 1), v(0, 1)};
     for (int k : {0, 1, 2, 0, 2, 3}) uiVertices_.push_back(corners[k]);
     if (q.fill != FillMethod::None) uiFilled_ = true;
+    if (radius > 0.0f) uiRounded_ = true;
     ++stats_.uiQuads;
 }
 
@@ -679,8 +688,12 @@ GLuint GlRenderer::atlasTexture(const FontAtlas& atlas, bool bold) {
 void GlRenderer::flushUi(GLuint texture) {
     if (uiVertices_.empty()) return;
     const ShaderProgram& program =
-        !uiSmallestThisFrame_ ? ui_ : texture != whiteTexture_ ? uiText_ : uiFilled_ ? ui_ : uiPlain_;
-    uiFilled_ = false;
+        !uiSmallestThisFrame_ ? ui_
+        : texture != whiteTexture_ ? uiText_
+        : uiFilled_ ? ui_
+        : uiRounded_ ? uiPlain_
+                     : uiSquare_;
+    uiFilled_ = uiRounded_ = false;
     if (&program != uiProgram_) {
         uiProgram_ = &program;
         useProgram(program);
@@ -703,7 +716,7 @@ void GlRenderer::drawLayer(const UiLayer& layer) {
     if (layer.items.empty()) return;
     uiLayer_ = &layer;
     uiProgram_ = nullptr;  // each layer sets its own projection
-    uiFilled_ = false;
+    uiFilled_ = uiRounded_ = false;
     setDepthCompare(layer.depthCompare);
     glDepthMask(GL_FALSE);
     // Items draw in order; consecutive ones sharing a texture go in one call.

@@ -122,10 +122,12 @@ private:
     ShaderProgram flat_;
     ShaderProgram ui_;       // interface quads with a fill (and anything else)
     ShaderProgram uiText_;   // glyphs from a font atlas
-    ShaderProgram uiPlain_;  // quads without a fill, rounded or square
+    ShaderProgram uiPlain_;  // quads without a fill, some rounded
+    ShaderProgram uiSquare_;  // square quads without a fill
     const ShaderProgram* uiProgram_ = nullptr;  // the one in use in this layer
     const UiLayer* uiLayer_ = nullptr;
     bool uiFilled_ = false;  // a quad waiting to be drawn has a fill
+    bool uiRounded_ = false;  // a quad waiting to be drawn has rounded corners
     std::array<std::array<GpuMesh, kMeshDetailLevels>, kMeshShapeCount> meshes_{};
     GLuint instanceVbo_ = 0;
     std::vector<Instance> instances_;

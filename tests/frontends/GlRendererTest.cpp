@@ -216,7 +216,7 @@ TEST(GlRenderer, FillAmountAndAlphaShapeQuads) {
     EXPECT_GT(frame.share(px(20), px(720), px(380), px(780), {128, 128, 128, 255}, 3), 0.99);
 }
 
-// Text, plain and rounded quads and filled ones, interleaved, over a lit box:
+// Text, square and rounded quads and filled ones, interleaved, over a lit box:
 // the smallest program for each run draws exactly the full program's pixels.
 TEST(GlRenderer, EachInterfaceProgramDrawsWhatTheFullOneDraws) {
     auto& gl = OffscreenGl::get();
@@ -247,7 +247,8 @@ TEST(GlRenderer, EachInterfaceProgramDrawsWhatTheFullOneDraws) {
     label.min = {40, 750};
     label.max = {680, 850};
     label.bold = true;
-    layer.items = {text, rounded, square, text, radial, horizontal, label, rounded};
+    // Runs between texts: rounded and square, filled, square alone, rounded.
+    layer.items = {text, rounded, square, text, radial, horizontal, label, square, text, rounded};
     list.screenLayers.push_back(layer);
 
     gl.renderer->setSmallestUiPrograms(false);
