@@ -393,7 +393,7 @@ void BuildJumperScene(Scene& scene) {
     level.ThreeStars = 9.0f;
     level.TwoStars = 15.0f;
     Canvas(scene, {"JUMPER", "Steer with the stick to the finish", "FINISHED!", "FELL OFF",
-                   "Step on the red switch to open the door, then run to the finish"},
+                   "Step on the red switch to open the door, then bounce on the pink pad over the gap"},
            true, 880.0f);
     PlaceDecorations(scene, *course);
 }
