@@ -69,12 +69,12 @@ engine::Image& Shaped(engine::Image& image, const char* sprite) {
 Object& ScreenCanvas(Scene& scene, const std::string& title, const std::string& hint) {
     UIBuilder ui(scene);
     Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
+    ui.ScreenCanvas(root);
     auto& canvas = root.addComponent<UICanvas>();
-    // Left of the pause menu's corner button.
-    Shaped(ui.Box("Card", root, {318.0f, 110.0f}, {556.0f, 150.0f}, kCard), "round");
-    ui.Label("Title", root, title, 48.0f, {318.0f, 80.0f}, {530.0f, 60.0f}, kInk);
-    ui.Label("Hint", root, hint, 24.0f, {318.0f, 145.0f}, {540.0f, 36.0f}, kInk);
+    // Left of the pause menu's corner button; on a landscape screen in the top-left corner.
+    ui.Side(Shaped(ui.Box("Card", root, {318.0f, 110.0f}, {556.0f, 150.0f}, kCard), "round").object(), {0.0f, 0.0f}, {300.0f, 95.0f});
+    ui.Side(ui.Label("Title", root, title, 48.0f, {318.0f, 80.0f}, {530.0f, 60.0f}, kInk).object(), {0.0f, 0.0f}, {300.0f, 65.0f});
+    ui.Side(ui.Label("Hint", root, hint, 24.0f, {318.0f, 145.0f}, {540.0f, 36.0f}, kInk).object(), {0.0f, 0.0f}, {300.0f, 130.0f});
     engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
     ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, kPraise).setShadow(true);
     canvas.Amazing = &amazing;
@@ -196,6 +196,9 @@ void BuildTowersScene(Scene& scene) {
     Object& canvas = ScreenCanvas(scene, "MIX THE COLOURS", "Tap a colour: it flies to the tower of its row");
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     goals.Undo = &ui.MakeButton("Undo", canvas, "Undo", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
+    // Landscape: down the right side, under the pause corner.
+    ui.Side(goals.Reset->object(), {1.0f, 1.0f}, {-160.0f, -200.0f});
+    ui.Side(goals.Undo->object(), {1.0f, 1.0f}, {-160.0f, -80.0f});
     UIEndPanel::Add(scene, {.Goal = "Mix each tower's goal colour in as few taps as you can",
                             .GoalY = 250.0f,  // between the title card and the board
                             .WonTitle = "ALL MIXED!",
@@ -315,8 +318,11 @@ void BuildLockScene(Scene& scene) {
     game.Check = &check;
     game.Night = &tint;
     game.Shackle = &shackle;
-    Shaped(ui.Box("ReadingCard", canvas, {360.0f, 1060.0f}, {600.0f, 150.0f}, kCard), "round");
+    engine::Image& readingCard = Shaped(ui.Box("ReadingCard", canvas, {360.0f, 1060.0f}, {600.0f, 150.0f}, kCard), "round");
     game.Reading = &ui.Label("Reading", canvas, "", 38.0f, {360.0f, 1060.0f}, {580.0f, 130.0f}, kInk);
+    // Landscape: the reading under the lock, in the middle of the bottom edge.
+    ui.Side(readingCard.object(), {0.5f, 1.0f}, {0.0f, -85.0f});
+    ui.Side(game.Reading->object(), {0.5f, 1.0f}, {0.0f, -85.0f});
     for (const FaceLook& look : kFaceLooks) game.FaceNames.emplace_back(look.label);
     UIEndPanel::Add(scene, {.Goal = "Turn the gold dials to the card's faces in as few taps as you can",
                             .GoalY = 880.0f,

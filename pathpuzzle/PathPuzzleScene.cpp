@@ -100,7 +100,7 @@ std::string Upper(std::string s) {
 void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow& flow) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
+    ui.ScreenCanvas(root);
     auto& canvas = root.addComponent<UICanvas>();
     // Every panel lays out on the reference screen, centred on any other shape.
     Object& frame = ui.Frame("Frame", root);
@@ -108,28 +108,40 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     const std::string count = "Level " + std::to_string(index + 1) + " of " + std::to_string(kPathPuzzleLevels.size());
 
     // Menu: the card with the level's name and the ways out, "Play" below the board.
+    // On a landscape screen the card stands left of the board and "Play" right of it.
     engine::CanvasGroup& menu = ui.Panel("Menu", frame);
-    ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard);
-    ui.Label("Title", menu.object(), title, 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk);
-    ui.Label("Count", menu.object(), count, 34.0f, {360.0f, 112.0f}, {440.0f, 44.0f}, kInk);
-    ui.Label("Hint", menu.object(), level.Hint.empty() ? "Swap blocks until every line joins up" : level.Hint, 28.0f,
-             {360.0f, 156.0f}, {640.0f, 38.0f}, kInk);
+    const glm::vec2 kLeft{0.0f, 0.0f};
+    ui.Side(ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard).object(), kLeft, {232.0f, 164.0f}, {440.0f, 300.0f});
+    ui.Side(ui.Label("Title", menu.object(), title, 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk).object(), kLeft, {232.0f, 60.0f});
+    ui.Side(ui.Label("Count", menu.object(), count, 34.0f, {360.0f, 112.0f}, {440.0f, 44.0f}, kInk).object(), kLeft, {232.0f, 112.0f});
+    ui.Side(ui.Label("Hint", menu.object(), level.Hint.empty() ? "Swap blocks until every line joins up" : level.Hint, 28.0f,
+                     {360.0f, 156.0f}, {640.0f, 38.0f}, kInk)
+                .object(),
+            kLeft, {232.0f, 162.0f}, {430.0f, 64.0f});  // room for two lines
     if (scene.engine().application().developer) {
         canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {76.0f, 60.0f}, {90.0f, 64.0f}, kGreyButton, 30.0f);
+        ui.Side(canvas.Debug->object(), {1.0f, 0.0f}, {-82.0f, 170.0f}, {120.0f, 88.0f});
     }
+    // 88 units tall: a finger's 44 px on a 360 x 640 phone.
     auto& controls = menu.object().addComponent<UIMenuControls>();
-    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {250.0f, 235.0f}, {200.0f, 76.0f}, kGreenButton);
-    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {470.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {250.0f, 235.0f}, {200.0f, 88.0f}, kGreenButton);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {470.0f, 235.0f}, {200.0f, 88.0f}, kGreyButton);
+    ui.Side(controls.Modes->object(), kLeft, {122.0f, 252.0f});
+    ui.Side(controls.Settings->object(), kLeft, {342.0f, 252.0f});
     flow.Play = &ui.MakeButton("Play", menu.object(), "Play", {360.0f, 1110.0f}, {340.0f, 110.0f}, kGreenButton);
+    ui.Side(flow.Play->object(), {1.0f, 1.0f}, {-232.0f, -100.0f});
 
     // Game: the level's name and the moves; the pause button sits in the corner.
     engine::CanvasGroup& game = ui.Panel("Game", frame);
-    ui.Box("Card", game.object(), {360.0f, 90.0f}, {420.0f, 130.0f}, kCard);
-    ui.Label("Title", game.object(), title, 44.0f, {360.0f, 60.0f}, {400.0f, 56.0f}, kInk);
+    ui.Side(ui.Box("Card", game.object(), {360.0f, 90.0f}, {420.0f, 130.0f}, kCard).object(), kLeft, {232.0f, 90.0f});
+    ui.Side(ui.Label("Title", game.object(), title, 44.0f, {360.0f, 60.0f}, {400.0f, 56.0f}, kInk).object(), kLeft, {232.0f, 60.0f});
     flow.Moves = &ui.Label("Moves", game.object(), "Moves: 0", 34.0f, {360.0f, 120.0f}, {400.0f, 44.0f}, kInk);
+    ui.Side(flow.Moves->object(), kLeft, {232.0f, 120.0f});
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 28.0f, {360.0f, 1230.0f}, {300.0f, 40.0f}, kInk);
+    ui.Side(canvas.Timer->object(), kLeft, {232.0f, 190.0f});
 
     engine::CanvasGroup& end = ui.Panel("End", frame);
+    ui.Focus(end.object(), 600.0f);  // on a landscape screen its card fills the height
     ui.Box("Card", end.object(), {360.0f, 620.0f}, {620.0f, 700.0f}, kCard);
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
     ui.Label("Title", success.object(), "SOLVED!", 60.0f, {360.0f, 350.0f}, {600.0f, 76.0f}, kInk);
@@ -278,7 +290,7 @@ void BuildErrorScene(Scene& scene, const std::string& name, const std::vector<st
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>();
     Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
+    ui.ScreenCanvas(root);
     engine::CanvasGroup& panel = ui.Panel("Error", ui.Frame("Frame", root));
     ui.Box("Card", panel.object(), {360.0f, 560.0f}, {660.0f, 760.0f}, kCard);
     ui.Label("Title", panel.object(), "This level can't be played", 42.0f, {360.0f, 240.0f}, {620.0f, 60.0f}, kInk);

@@ -222,6 +222,7 @@ void Stick(Ui& ui, Object& canvas) {
     knobRect.setAnchor({0.5f, 0.5f});
     knobRect.setAnchoredPosition({0.0f, 0.0f});
     base.addComponent<engine::OnScreenStick>().knob = &knobRect;
+    UIBuilder{ui.scene}.Side(base, {0.0f, 1.0f}, {150.0f, -150.0f});  // landscape: the bottom-left corner
 }
 
 struct CanvasText {
@@ -247,14 +248,15 @@ std::string NextScene(const std::string& scene) {
 Object& Canvas(Scene& scene, const CanvasText& text, bool stick, float goalY = 300.0f) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
+    UIBuilder{scene}.ScreenCanvas(root);
     auto& canvas = root.addComponent<UICanvas>();
 
     engine::CanvasGroup& menu = ui.Panel("Menu", root);
-    // Left of the corner's pause button.
-    ui.Box("Card", menu.object(), {320.0f, 120.0f}, {560.0f, 170.0f}, kCard);
-    ui.Label("Title", menu.object(), text.title, 52.0f, {320.0f, 90.0f}, {540.0f, 70.0f});
-    ui.Label("Hint", menu.object(), text.hint, 25.0f, {320.0f, 160.0f}, {550.0f, 40.0f});
+    // Left of the corner's pause button; on a landscape screen in the top-left corner.
+    UIBuilder side{scene};
+    side.Side(ui.Box("Card", menu.object(), {320.0f, 120.0f}, {560.0f, 170.0f}, kCard).object(), {0.0f, 0.0f}, {300.0f, 105.0f});
+    side.Side(ui.Label("Title", menu.object(), text.title, 52.0f, {320.0f, 90.0f}, {540.0f, 70.0f}).object(), {0.0f, 0.0f}, {300.0f, 75.0f});
+    side.Side(ui.Label("Hint", menu.object(), text.hint, 25.0f, {320.0f, 160.0f}, {550.0f, 40.0f}).object(), {0.0f, 0.0f}, {300.0f, 145.0f});
     canvas.Menu = &menu;
 
     engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
@@ -263,8 +265,9 @@ Object& Canvas(Scene& scene, const CanvasText& text, bool stick, float goalY = 3
     canvas.Amazing = &amazing;
 
     engine::CanvasGroup& game = ui.Panel("Game", root);
-    ui.Box("TimerCard", game.object(), {360.0f, 45.0f}, {300.0f, 56.0f}, kCard);
+    side.Side(ui.Box("TimerCard", game.object(), {360.0f, 45.0f}, {300.0f, 56.0f}, kCard).object(), {0.5f, 0.0f}, {0.0f, 45.0f});
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 45.0f}, {300.0f, 40.0f});
+    side.Side(canvas.Timer->object(), {0.5f, 0.0f}, {0.0f, 45.0f});
     canvas.Game = &game;
     if (stick) Stick(ui, root);
 
@@ -681,8 +684,11 @@ void BuildBoatsScene(Scene& scene) {
     gates.Gates.emplace_back(&BoatGate(scene, "Gate1", {-2.0f, 0.0f, 1.0f}, {3.0f, 2.0f, 1.0f}));
     gates.Gates.emplace_back(&BoatGate(scene, "Gate2", {-3.5f, 0.0f, -5.6f}, {1.0f, 2.0f, 2.8f}));
     UIBuilder ui{scene};
-    ui.Box("GatesCard", canvas, {360.0f, 230.0f}, {420.0f, 56.0f}, kCard).setSprite("round");
+    engine::Image& gatesCard = ui.Box("GatesCard", canvas, {360.0f, 230.0f}, {420.0f, 56.0f}, kCard);
+    gatesCard.setSprite("round");
     gates.Label = &ui.Label("Gates", canvas, "", 28.0f, {360.0f, 230.0f}, {410.0f, 44.0f}, kInk);
+    ui.Side(gatesCard.object(), {0.5f, 0.0f}, {0.0f, 110.0f});  // landscape: under the timer
+    ui.Side(gates.Label->object(), {0.5f, 0.0f}, {0.0f, 110.0f});
     Decorations(scene, {0.0f, 0.0f, 8.0f}, {-2.0f, -0.5f, 12.0f});
 }
 
@@ -770,6 +776,7 @@ void BuildPendulumScene(Scene& scene) {
     shot.Basket = &basket;
     shot.Level = &level;
     shot.Release = &ui.MakeButton("Release", canvas, "Release", {360.0f, 1160.0f}, {320.0f, 110.0f}, kOrangeButton);
+    ui.Side(shot.Release->object(), {1.0f, 1.0f}, {-200.0f, -90.0f});  // landscape: the bottom-right corner
     Decorations(scene, {0.0f, 0.0f, 4.0f}, {-5.2f, 0.0f, 1.5f});
 }
 
@@ -868,8 +875,10 @@ void BuildPaintScene(Scene& scene) {
     coverage.Share = 0.4f;
     coverage.Thrower = &throws;
     coverage.Level = &level;
-    ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard).setSprite("round");
+    // Landscape: the share under the timer, the paints down the right side.
+    ui.Side(ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard).object(), {0.5f, 0.0f}, {0.0f, 110.0f});
     coverage.Label = &ui.Label("Cover", canvas, "", 28.0f, {360.0f, 1060.0f}, {590.0f, 44.0f}, kInk);
+    ui.Side(coverage.Label->object(), {0.5f, 0.0f}, {0.0f, 110.0f});
     const struct {
         const char* name;
         Color color;
@@ -878,6 +887,7 @@ void BuildPaintScene(Scene& scene) {
         engine::Button& b = ui.MakeButton(paints[i].name, canvas, "", {200.0f + 160.0f * float(i), 1170.0f}, {120.0f, 120.0f},
                                           paints[i].color);
         b.getComponent<engine::Image>()->setSprite("circle");
+        ui.Side(b.object(), {1.0f, 0.5f}, {-100.0f, -160.0f + 160.0f * float(i)});
         coverage.PaintButtons.emplace_back(&b);
     }
     Decorations(scene, {0.0f, 0.0f, 6.0f}, {-4.5f, 0.0f, 7.5f});
