@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LogConsole.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "garden/CameraShake.h"
 #include "garden/CropAssets.h"
@@ -37,6 +38,7 @@
 #include "garden/HandNext.h"
 #include "garden/UIGameScore.h"
 #include "garden/UIGoalCounter.h"
+#include "ui/FramingAspect.h"
 #include "ui/GyroCameraOffset.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
@@ -411,7 +413,10 @@ void BuildCamera(Scene& scene, Object& focus) {
     auto& vcam = rig.addComponent<engine::VirtualCamera>();
     vcam.setTargetGroup(&group);
     vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
-    if (auto* layout = scene.findComponent<GardenLayout>(true)) layout->Camera = &vcam;
+    // A tall phone frames its own width, so the bomb and the next pair beside
+    // the hand stay on screen; landscape keeps the portrait's framing, the
+    // cards and buttons standing beside the board.
+    rig.addComponent<FramingAspect>().Widest = engine::kReferenceScreen.x / engine::kReferenceScreen.y;
     // The board's radii (2.8 for 3 x 3 up to 3.6 for 6 x 6 and 7 x 7) zoom as
     // they are up to 5 x 5; at 3.6 the view opens enough for a 7 x 7 board to
     // fit the portrait width.

@@ -1,9 +1,5 @@
 #include "garden/GardenLayout.h"
 
-#include <algorithm>
-
-#include "engine/camera/VirtualCamera.h"
-#include "engine/ui/Screen.h"
 #include "garden/Garden.h"
 
 void GardenLayout::onStart() {
@@ -14,13 +10,4 @@ void GardenLayout::onStart() {
     glm::vec3 p = area->transform().position();
     p.z = garden->transform().position().z - halfBoard - Gap;
     area->transform().setPosition(p);
-}
-
-void GardenLayout::onUpdate() {
-    engine::VirtualCamera* camera = Camera.get();
-    if (!camera) return;
-    const glm::vec2 screen = engine::Screen::size();
-    const float reference = engine::kReferenceScreen.x / engine::kReferenceScreen.y;
-    const float aspect = std::min(screen.x / screen.y, reference);
-    if (camera->aspect() != aspect) camera->setAspect(aspect);
 }

@@ -28,6 +28,7 @@
 #include "minipuzzles/TowerGoals.h"
 #include "minipuzzles/Unit.h"
 #include "ui/GlobalShaderParams.h"
+#include "ui/LandscapeZoom.h"
 #include "ui/SetLayerRecursive.h"
 #include "ui/UIBillboard.h"
 #include "ui/UIBuilder.h"
@@ -81,12 +82,13 @@ Object& ScreenCanvas(Scene& scene, const std::string& title, const std::string& 
     return root;
 }
 
-void MainCamera(Scene& scene, glm::vec3 position, glm::vec3 lookAt, float fieldOfView) {
+Object& MainCamera(Scene& scene, glm::vec3 position, glm::vec3 lookAt, float fieldOfView) {
     Object& o = scene.createObject("Main Camera");
     o.setTag("MainCamera");
     o.transform().setPosition(position);
     o.transform().lookAt(lookAt);
     o.addComponent<engine::Camera>().setFieldOfView(fieldOfView);
+    return o;
 }
 
 // ------------------------------------------------------------ towers
@@ -201,6 +203,7 @@ void BuildTowersScene(Scene& scene) {
     ui.Side(goals.Undo->object(), {1.0f, 1.0f}, {-160.0f, -80.0f});
     UIEndPanel::Add(scene, {.Goal = "Mix each tower's goal colour in as few taps as you can",
                             .GoalY = 250.0f,  // between the title card and the board
+                            .GoalBeside = true,  // landscape: the board fills the height
                             .WonTitle = "ALL MIXED!",
                             .NextLabel = "Next"});
     UIPauseMenu::Add(scene);
@@ -274,7 +277,8 @@ Cylinder& Dial(Scene& scene, Object& lock, int index, int startFace, const std::
 
 void BuildLockScene(Scene& scene) {
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
-    MainCamera(scene, {0.0f, 1.4f, -16.5f}, {0.0f, 0.5f, 0.0f}, 56.0f);
+    // Landscape: the nine dials across the middle of the screen, not a strip.
+    MainCamera(scene, {0.0f, 1.4f, -16.5f}, {0.0f, 0.5f, 0.0f}, 56.0f).addComponent<LandscapeZoom>().LandscapeFieldOfView = 27.0f;
     auto iron = Mat("Iron", {0.42f, 0.44f, 0.48f, 1});
     auto steel = Mat("Steel", {0.7f, 0.72f, 0.76f, 1});
     Mesh(scene, nullptr, "Backplate", MeshKind::RoundedBox, {0.0f, 0.0f, 0.75f}, {9.6f, 1.7f, 0.3f}, iron);

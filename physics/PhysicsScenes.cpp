@@ -67,6 +67,7 @@
 #include "physics/Rotator.h"
 #include "physics/Ship.h"
 #include "physics/WaterBody.h"
+#include "ui/FramingAspect.h"
 #include "ui/SharedEffects.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
@@ -151,7 +152,7 @@ void RegisterAssets(engine::Resources& resources) {
 
 // ------------------------------------------------------------ camera
 
-engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fieldOfView = 40.0f) {
+engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fieldOfView = 40.0f, bool fillsLandscape = false) {
     Object& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>();
@@ -162,6 +163,9 @@ engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fi
     vcam.setTargetGroup(&group);
     vcam.setFieldOfView(fieldOfView);
     vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
+    // A still scene fills a landscape screen's height; a followed course
+    // keeps the portrait's framing, so what lies ahead stays in view.
+    if (fillsLandscape) rig.addComponent<FramingAspect>();
     rig.addComponent<engine::CameraFollow>().setFollowOffset(followOffset);
     return group;
 }
@@ -687,8 +691,8 @@ void BuildBoatsScene(Scene& scene) {
     engine::Image& gatesCard = ui.Box("GatesCard", canvas, {360.0f, 230.0f}, {420.0f, 56.0f}, kCard);
     gatesCard.setSprite("round");
     gates.Label = &ui.Label("Gates", canvas, "", 28.0f, {360.0f, 230.0f}, {410.0f, 44.0f}, kInk);
-    ui.Side(gatesCard.object(), {0.5f, 0.0f}, {0.0f, 110.0f});  // landscape: under the timer
-    ui.Side(gates.Label->object(), {0.5f, 0.0f}, {0.0f, 110.0f});
+    ui.Side(gatesCard.object(), {0.5f, 1.0f}, {0.0f, -45.0f});  // landscape: at the bottom, clear of the title card
+    ui.Side(gates.Label->object(), {0.5f, 1.0f}, {0.0f, -45.0f});
     Decorations(scene, {0.0f, 0.0f, 8.0f}, {-2.0f, -0.5f, 12.0f});
 }
 
@@ -760,7 +764,7 @@ void BuildPendulumScene(Scene& scene) {
 
     Object& focus = scene.createObject("Focus");
     focus.transform().setPosition({0.0f, 2.4f, 0.0f});
-    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 1.5f, -10.0f});
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 1.5f, -10.0f}, 40.0f, true);
     group.addMember(focus, 1.0f, 5.8f);
     auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
     level.StartOnTouch = true;
@@ -875,10 +879,10 @@ void BuildPaintScene(Scene& scene) {
     coverage.Share = 0.4f;
     coverage.Thrower = &throws;
     coverage.Level = &level;
-    // Landscape: the share under the timer, the paints down the right side.
-    ui.Side(ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard).object(), {0.5f, 0.0f}, {0.0f, 110.0f});
+    // Landscape: the share at the bottom, the paints down the right side.
+    ui.Side(ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard).object(), {0.5f, 1.0f}, {0.0f, -45.0f});
     coverage.Label = &ui.Label("Cover", canvas, "", 28.0f, {360.0f, 1060.0f}, {590.0f, 44.0f}, kInk);
-    ui.Side(coverage.Label->object(), {0.5f, 0.0f}, {0.0f, 110.0f});
+    ui.Side(coverage.Label->object(), {0.5f, 1.0f}, {0.0f, -45.0f});
     const struct {
         const char* name;
         Color color;
