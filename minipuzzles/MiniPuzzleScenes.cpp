@@ -19,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "minipuzzles/Cylinder.h"
 #include "minipuzzles/CylinderCheck.h"
@@ -27,8 +28,8 @@
 #include "minipuzzles/Tower.h"
 #include "minipuzzles/TowerGoals.h"
 #include "minipuzzles/Unit.h"
+#include "ui/CameraFit.h"
 #include "ui/GlobalShaderParams.h"
-#include "ui/LandscapeZoom.h"
 #include "ui/SetLayerRecursive.h"
 #include "ui/UIBillboard.h"
 #include "ui/UIBuilder.h"
@@ -63,6 +64,16 @@ engine::MeshRenderer& Mesh(Scene& scene, Object* parent, const std::string& name
 engine::Image& Shaped(engine::Image& image, const char* sprite) {
     image.setSprite(sprite);
     return image;
+}
+
+// An element placed from the canvas's top-left keeps its distance from the
+// bottom edge instead, so on a phone taller than the reference it stays at
+// the bottom rather than over the scene.
+void FromBottom(Object& o) {
+    auto* r = o.getComponent<engine::RectTransform>();
+    if (!r) return;
+    r->setAnchor({0.0f, 1.0f});
+    r->setAnchoredPosition(r->anchoredPosition() - glm::vec2(0.0f, engine::kReferenceScreen.y));
 }
 
 // The screen canvas both puzzles share: a title card, a hint, and the praise
@@ -172,7 +183,7 @@ void RegisterMiniPuzzleAssets(engine::Resources& resources) {
 void BuildTowersScene(Scene& scene) {
     RegisterMiniPuzzleAssets(scene.engine().resources());
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
-    MainCamera(scene, {0.2f, 14.0f, -6.0f}, {0.2f, 0.4f, 0.3f}, 50.0f);
+    MainCamera(scene, {0.2f, 14.0f, -6.0f}, {0.2f, 0.4f, 0.3f}, 50.0f).addComponent<CameraFit>();  // a tall phone keeps the rows' width
     Mesh(scene, nullptr, "Table", MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {8.4f, 1.0f, 10.0f}, Mat("Table", {0.86f, 0.8f, 0.68f, 1}));
 
     Object& root = scene.createObject("Towers");
@@ -198,7 +209,8 @@ void BuildTowersScene(Scene& scene) {
     Object& canvas = ScreenCanvas(scene, "MIX THE COLOURS", "Tap a colour: it flies to the tower of its row");
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     goals.Undo = &ui.MakeButton("Undo", canvas, "Undo", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
-    // Landscape: down the right side, under the pause corner.
+    // At the bottom edge on a tall phone too; landscape: down the right side.
+    for (engine::Button* b : {goals.Reset.get(), goals.Undo.get()}) FromBottom(b->object());
     ui.Side(goals.Reset->object(), {1.0f, 1.0f}, {-160.0f, -200.0f});
     ui.Side(goals.Undo->object(), {1.0f, 1.0f}, {-160.0f, -80.0f});
     UIEndPanel::Add(scene, {.Goal = "Mix each tower's goal colour in as few taps as you can",
@@ -278,7 +290,7 @@ Cylinder& Dial(Scene& scene, Object& lock, int index, int startFace, const std::
 void BuildLockScene(Scene& scene) {
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
     // Landscape: the nine dials across the middle of the screen, not a strip.
-    MainCamera(scene, {0.0f, 1.4f, -16.5f}, {0.0f, 0.5f, 0.0f}, 56.0f).addComponent<LandscapeZoom>().LandscapeFieldOfView = 27.0f;
+    MainCamera(scene, {0.0f, 1.4f, -16.5f}, {0.0f, 0.5f, 0.0f}, 56.0f).addComponent<CameraFit>().LandscapeFieldOfView = 27.0f;
     auto iron = Mat("Iron", {0.42f, 0.44f, 0.48f, 1});
     auto steel = Mat("Steel", {0.7f, 0.72f, 0.76f, 1});
     Mesh(scene, nullptr, "Backplate", MeshKind::RoundedBox, {0.0f, 0.0f, 0.75f}, {9.6f, 1.7f, 0.3f}, iron);
@@ -324,7 +336,9 @@ void BuildLockScene(Scene& scene) {
     game.Shackle = &shackle;
     engine::Image& readingCard = Shaped(ui.Box("ReadingCard", canvas, {360.0f, 1060.0f}, {600.0f, 150.0f}, kCard), "round");
     game.Reading = &ui.Label("Reading", canvas, "", 38.0f, {360.0f, 1060.0f}, {580.0f, 130.0f}, kInk);
-    // Landscape: the reading under the lock, in the middle of the bottom edge.
+    // Kept as far above the bottom edge on a tall phone; landscape: in the middle of the bottom edge.
+    FromBottom(readingCard.object());
+    FromBottom(game.Reading->object());
     ui.Side(readingCard.object(), {0.5f, 1.0f}, {0.0f, -85.0f});
     ui.Side(game.Reading->object(), {0.5f, 1.0f}, {0.0f, -85.0f});
     for (const FaceLook& look : kFaceLooks) game.FaceNames.emplace_back(look.label);
