@@ -19,7 +19,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "minipuzzles/Cylinder.h"
 #include "minipuzzles/CylinderCheck.h"
@@ -64,16 +63,6 @@ engine::MeshRenderer& Mesh(Scene& scene, Object* parent, const std::string& name
 engine::Image& Shaped(engine::Image& image, const char* sprite) {
     image.setSprite(sprite);
     return image;
-}
-
-// An element placed from the canvas's top-left keeps its distance from the
-// bottom edge instead, so on a phone taller than the reference it stays at
-// the bottom rather than over the scene.
-void FromBottom(Object& o) {
-    auto* r = o.getComponent<engine::RectTransform>();
-    if (!r) return;
-    r->setAnchor({0.0f, 1.0f});
-    r->setAnchoredPosition(r->anchoredPosition() - glm::vec2(0.0f, engine::kReferenceScreen.y));
 }
 
 // The screen canvas both puzzles share: a title card, a hint, and the praise
@@ -210,7 +199,7 @@ void BuildTowersScene(Scene& scene) {
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     goals.Undo = &ui.MakeButton("Undo", canvas, "Undo", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     // At the bottom edge on a tall phone too; landscape: down the right side.
-    for (engine::Button* b : {goals.Reset.get(), goals.Undo.get()}) FromBottom(b->object());
+    for (engine::Button* b : {goals.Reset.get(), goals.Undo.get()}) ui.FromBottom(b->object());
     ui.Side(goals.Reset->object(), {1.0f, 1.0f}, {-160.0f, -200.0f});
     ui.Side(goals.Undo->object(), {1.0f, 1.0f}, {-160.0f, -80.0f});
     UIEndPanel::Add(scene, {.Goal = "Mix each tower's goal colour in as few taps as you can",
@@ -337,8 +326,8 @@ void BuildLockScene(Scene& scene) {
     engine::Image& readingCard = Shaped(ui.Box("ReadingCard", canvas, {360.0f, 1060.0f}, {600.0f, 150.0f}, kCard), "round");
     game.Reading = &ui.Label("Reading", canvas, "", 38.0f, {360.0f, 1060.0f}, {580.0f, 130.0f}, kInk);
     // Kept as far above the bottom edge on a tall phone; landscape: in the middle of the bottom edge.
-    FromBottom(readingCard.object());
-    FromBottom(game.Reading->object());
+    ui.FromBottom(readingCard.object());
+    ui.FromBottom(game.Reading->object());
     ui.Side(readingCard.object(), {0.5f, 1.0f}, {0.0f, -85.0f});
     ui.Side(game.Reading->object(), {0.5f, 1.0f}, {0.0f, -85.0f});
     for (const FaceLook& look : kFaceLooks) game.FaceNames.emplace_back(look.label);

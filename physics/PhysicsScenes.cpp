@@ -163,9 +163,10 @@ engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fi
     vcam.setTargetGroup(&group);
     vcam.setFieldOfView(fieldOfView);
     vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
-    // A still scene fills a landscape screen's height; a followed course
-    // keeps the portrait's framing, so what lies ahead stays in view.
-    if (fillsLandscape) rig.addComponent<FramingAspect>();
+    // A tall phone frames its own width. A still scene fills a landscape
+    // screen's height; a followed course keeps the portrait's framing there,
+    // so what lies ahead stays in view.
+    rig.addComponent<FramingAspect>().Widest = fillsLandscape ? 100.0f : engine::kReferenceScreen.x / engine::kReferenceScreen.y;
     rig.addComponent<engine::CameraFollow>().setFollowOffset(followOffset);
     return group;
 }
@@ -226,6 +227,7 @@ void Stick(Ui& ui, Object& canvas) {
     knobRect.setAnchor({0.5f, 0.5f});
     knobRect.setAnchoredPosition({0.0f, 0.0f});
     base.addComponent<engine::OnScreenStick>().knob = &knobRect;
+    UIBuilder{ui.scene}.FromBottom(base);  // at the bottom of a tall phone too
     UIBuilder{ui.scene}.Side(base, {0.0f, 1.0f}, {150.0f, -150.0f});  // landscape: the bottom-left corner
 }
 
@@ -780,6 +782,7 @@ void BuildPendulumScene(Scene& scene) {
     shot.Basket = &basket;
     shot.Level = &level;
     shot.Release = &ui.MakeButton("Release", canvas, "Release", {360.0f, 1160.0f}, {320.0f, 110.0f}, kOrangeButton);
+    ui.FromBottom(shot.Release->object());                              // at the bottom of a tall phone too
     ui.Side(shot.Release->object(), {1.0f, 1.0f}, {-200.0f, -90.0f});  // landscape: the bottom-right corner
     Decorations(scene, {0.0f, 0.0f, 4.0f}, {-5.2f, 0.0f, 1.5f});
 }
@@ -879,10 +882,16 @@ void BuildPaintScene(Scene& scene) {
     coverage.Share = 0.4f;
     coverage.Thrower = &throws;
     coverage.Level = &level;
-    // Landscape: the share at the bottom, the paints down the right side.
-    ui.Side(ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard).object(), {0.5f, 1.0f}, {0.0f, -45.0f});
+    // Kept above the bottom edge on a tall phone; landscape: the share at the
+    // bottom, the paints down the right side.
+    engine::Image& cover = ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard);
+    cover.setSprite("round");
+    Object& coverCard = cover.object();
     coverage.Label = &ui.Label("Cover", canvas, "", 28.0f, {360.0f, 1060.0f}, {590.0f, 44.0f}, kInk);
-    ui.Side(coverage.Label->object(), {0.5f, 1.0f}, {0.0f, -45.0f});
+    for (Object* o : {&coverCard, &coverage.Label->object()}) {
+        ui.FromBottom(*o);
+        ui.Side(*o, {0.5f, 1.0f}, {0.0f, -45.0f});
+    }
     const struct {
         const char* name;
         Color color;
@@ -891,6 +900,7 @@ void BuildPaintScene(Scene& scene) {
         engine::Button& b = ui.MakeButton(paints[i].name, canvas, "", {200.0f + 160.0f * float(i), 1170.0f}, {120.0f, 120.0f},
                                           paints[i].color);
         b.getComponent<engine::Image>()->setSprite("circle");
+        ui.FromBottom(b.object());
         ui.Side(b.object(), {1.0f, 0.5f}, {-100.0f, -160.0f + 160.0f * float(i)});
         coverage.PaintButtons.emplace_back(&b);
     }

@@ -114,3 +114,10 @@ void UIBuilder::Focus(engine::Object& panel, float focusY) {
     wide.anchoredPosition.y += engine::kReferenceScreen.y * 0.5f - focusY;
     r->setLandscape(wide);
 }
+
+void UIBuilder::FromBottom(engine::Object& o) {
+    auto* r = o.getComponent<engine::RectTransform>();
+    if (!r) return;
+    r->setAnchor({0.0f, 1.0f});
+    r->setAnchoredPosition(r->anchoredPosition() - glm::vec2(0.0f, engine::kReferenceScreen.y));
+}

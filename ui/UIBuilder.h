@@ -55,6 +55,10 @@ public:
     // keeps its own place.
     void Side(engine::Object& o, glm::vec2 anchor, glm::vec2 center, glm::vec2 size);
     void Side(engine::Object& o, glm::vec2 anchor, glm::vec2 center);
+    // An element placed from the canvas's top-left keeps its distance from the
+    // bottom edge instead, so on a phone taller than the reference it stays at
+    // the bottom rather than over the scene.
+    void FromBottom(engine::Object& o);
     // On a landscape screen: a panel filling a Frame of the default focus
     // moves so the band around its own `focusY` shows in the middle.
     void Focus(engine::Object& panel, float focusY);
