@@ -35,16 +35,16 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFinger = 0;
-// Far off the 720 x 1280 reference screen, still exact as a float.
+// Far off any screen in reference pixels, still exact as a float.
 constexpr double kMaxCoordinate = 100000.0;
 
 json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
-// Screen pixels of the reference screen, rounded to a tenth.
+// Where a world point shows now, in reference pixels rounded to a tenth.
 json ScreenPoint(const glm::vec3& world) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return {{"x", nullptr}, {"y", nullptr}};
-    const glm::vec3 p = camera->worldToScreen(world, engine::kReferenceScreen);
+    const glm::vec2 p = camera->worldToReferencePixels(world);
     return {{"x", std::round(p.x * 10.0f) / 10.0f}, {"y", std::round(p.y * 10.0f) / 10.0f}};
 }
 
@@ -75,18 +75,19 @@ std::vector<std::pair<const char*, engine::CanvasGroup*>> Panels(const UICanvas&
 }
 
 // Every button a player can see and tap now: one that a tap on its centre
-// would reach (not covered by another), with its rectangle in pixels of the
-// reference screen, as the other positions are.
+// would reach (not covered by another), with its rectangle in reference
+// pixels, as the other positions are.
 json Buttons(engine::Engine& engine) {
     json out = json::array();
-    const glm::vec2 screen = engine::kReferenceScreen;
+    const glm::vec2 screen = engine::Screen::size();
     auto round = [](float v) { return std::round(v * 10.0f) / 10.0f; };
     for (engine::Scene* scene : {&engine.persistentScene(), &engine.scene()}) {
         for (engine::Button* b : scene->findComponents<engine::Button>()) {
             const auto* rect = b->getComponent<engine::RectTransform>();
             if (!rect || !b->acceptsClicks()) continue;
-            const engine::Rect r = rect->screenRect(screen);
-            if (engine::UIHitTest::topmostButton(engine, r.center(), screen) != b) continue;
+            const engine::Rect window = rect->screenRect(screen);
+            if (engine::UIHitTest::topmostButton(engine, window.center(), screen) != b) continue;
+            const engine::Rect r{engine::Screen::toReference(window.min), engine::Screen::toReference(window.size)};
             out.push_back({{"name", b->object().name()},
                            {"rect", {{"x", round(r.min.x)}, {"y", round(r.min.y)}, {"w", round(r.size.x)}, {"h", round(r.size.y)}}}});
         }
@@ -140,13 +141,13 @@ std::string Automation::execute(const std::string& line) {
         double x = 0, y = 0;
         if (!ParseNumber(in, x) || !ParseNumber(in, y) || !AtEnd(in) || std::abs(x) > kMaxCoordinate ||
             std::abs(y) > kMaxCoordinate) {
-            answer = Error(command + " needs X Y in reference-screen pixels");
+            answer = Error(command + " needs X Y in reference pixels");
         } else if (command == "down" && fingerDown_) {
             answer = Error("the finger is already down");
         } else if (command == "move" && !fingerDown_) {
             answer = Error("no finger is down");
         } else {
-            const glm::vec2 at{float(x), float(y)};
+            const glm::vec2 at = engine::Screen::fromReference({float(x), float(y)});
             if (command == "down") engine_.touch().fingerDown(kFinger, at);
             else engine_.touch().fingerMove(kFinger, at);
             fingerDown_ = true;
@@ -240,7 +241,8 @@ json Automation::press(const std::string& name) {
     engine_.step(kFrameTime);
     engine_.touch().fingerUp(kFinger);
     engine_.step(kFrameTime);
-    return {{"ok", true}, {"x", center.x}, {"y", center.y}};
+    const glm::vec2 at = engine::Screen::toReference(center);
+    return {{"ok", true}, {"x", at.x}, {"y", at.y}};
 }
 
 json Automation::snapshot() const {

@@ -14,7 +14,7 @@ float Rounded(float v, float scale) { return std::round(v * scale) / scale; }
 nlohmann::json MiniPuzzleSnapshot::ScreenPoint(const glm::vec3& world) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return {{"x", nullptr}, {"y", nullptr}};
-    const glm::vec3 p = camera->worldToScreen(world, engine::kReferenceScreen);
+    const glm::vec2 p = camera->worldToReferencePixels(world);
     return {{"x", Rounded(p.x, 10.0f)}, {"y", Rounded(p.y, 10.0f)}};
 }
 

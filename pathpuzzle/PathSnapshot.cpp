@@ -69,7 +69,7 @@ void PathSnapshot::Write(json& snapshot) const {
         b["name"] = block->object().name();
         const glm::vec3 centre = block->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);  // its top face
         if (camera) {
-            const glm::vec3 p = camera->worldToScreen(centre, engine::kReferenceScreen);
+            const glm::vec2 p = camera->worldToReferencePixels(centre);
             b["x"] = Tenth(p.x);
             b["y"] = Tenth(p.y);
         }

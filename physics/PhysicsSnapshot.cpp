@@ -35,7 +35,7 @@ json Vec(const glm::vec3& v) {
 json Screen(const glm::vec3& world) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return nullptr;
-    const glm::vec3 p = camera->worldToScreen(world, engine::kReferenceScreen);
+    const glm::vec2 p = camera->worldToReferencePixels(world);
     return json::array({std::round(double(p.x) * 10.0) / 10.0, std::round(double(p.y) * 10.0) / 10.0});
 }
 

@@ -77,6 +77,10 @@ glm::vec3 Camera::worldToScreen(const glm::vec3& world, glm::vec2 screenSize) co
     return {(ndcX + 1.0f) * 0.5f * screenSize.x, (1.0f - ndcY) * 0.5f * screenSize.y, local.z};
 }
 
+glm::vec2 Camera::worldToReferencePixels(const glm::vec3& world) const {
+    return Screen::toReference(glm::vec2(worldToScreen(world)));
+}
+
 Ray Camera::screenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const {
     const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
     const float aspect = screenSize.x / screenSize.y;

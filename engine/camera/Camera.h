@@ -42,6 +42,8 @@ public:
     // Pixel position of a world point: x, y on screen, z the distance in front
     // of the camera along its forward axis (negative behind it).
     glm::vec3 worldToScreen(const glm::vec3& world, glm::vec2 screenSize = Screen::size()) const;
+    // Where the world point shows on the screen now, in reference pixels (see Screen).
+    glm::vec2 worldToReferencePixels(const glm::vec3& world) const;
     // The ray from the near plane through a pixel, direction normalised.
     Ray screenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize = Screen::size()) const;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,10 @@ void Screen::setSize(glm::vec2 pixels) {
         return;
     }
     size_ = pixels;
+}
+
+float Screen::pixelsPerReferencePixel(glm::vec2 screen) {
+    return std::min(screen.x / kReferenceScreen.x, screen.y / kReferenceScreen.y);
 }
 
 }  // namespace engine

@@ -18,6 +18,15 @@ public:
     static void setSize(glm::vec2 pixels);
     static void reset() { size_ = kReferenceScreen; }
 
+    // Reference pixels: the screen scaled uniformly so that the reference area
+    // just fits it, as a FitReference canvas is; a screen wider than the
+    // reference shape gains reference pixels at the sides, a taller one at top
+    // and bottom. Scripts and tests speak in these at every window size, so a
+    // position read from one window taps the same thing in another.
+    static float pixelsPerReferencePixel(glm::vec2 screen = size_);
+    static glm::vec2 toReference(glm::vec2 screenPixels) { return screenPixels / pixelsPerReferencePixel(); }
+    static glm::vec2 fromReference(glm::vec2 referencePixels) { return referencePixels * pixelsPerReferencePixel(); }
+
 private:
     static inline glm::vec2 size_ = kReferenceScreen;
 };

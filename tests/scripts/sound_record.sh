@@ -1,7 +1,8 @@
 #!/bin/sh
 # The window records what it plays through SDL's disk audio driver (48 kHz
 # float stereo): a run with sound on writes sound, and once the Sound button
-# has switched it off, a whole later run is silent.
+# has switched it off, a whole later run is silent. Played in real time with
+# no touch at all, the menu's music is heard from the first screen.
 # Usage: sound_record.sh HARVESTDAY
 set -u
 bin="$1"
@@ -22,6 +23,13 @@ record() {  # record OUT COMMANDS
     ! grep -q '"ok":false' "$dir/out" || fail "a command was refused: $(grep '"ok":false' "$dir/out")"
 }
 nonzero() { tr -d '\000' <"$1" | wc -c; }
+
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/first.raw" \
+    "$bin" --frames 120 --seed 3 --data-dir "$dir/first" </dev/null >"$dir/out" 2>"$dir/err" ||
+    fail "exit status $? playing the first screen"
+# The last 0.4 s (48 kHz, two 4-byte channels): the music, not the chime of a hint.
+tail -c 153600 "$dir/first.raw" >"$dir/first-end.raw"
+[ "$(nonzero "$dir/first-end.raw")" -gt 1000 ] || fail "the first screen, untouched, played no music"
 
 record "$dir/on.raw" 'step 0.5\npress Settings\nstep 0.6\npress SettingsSound\nstep 0.2\n'
 [ "$(nonzero "$dir/on.raw")" -gt 1000 ] || fail "the run with sound on recorded silence"
