@@ -1,5 +1,6 @@
 #include "minipuzzles/MiniPuzzleScenes.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/input/Selector.h"
 #include "engine/ui/Button.h"
@@ -26,6 +28,7 @@
 #include "minipuzzles/LockGame.h"
 #include "minipuzzles/Tower.h"
 #include "minipuzzles/TowerGoals.h"
+#include "minipuzzles/TowerLayout.h"
 #include "minipuzzles/Unit.h"
 #include "ui/CameraFit.h"
 #include "ui/GlobalShaderParams.h"
@@ -34,6 +37,7 @@
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
 #include "ui/UIEndPanel.h"
+#include "ui/UIFileErrorScreen.h"
 #include "ui/UIPauseMenu.h"
 #include "ui/UIWorldSpaceOverlay.h"
 
@@ -93,22 +97,14 @@ Object& MainCamera(Scene& scene, glm::vec3 position, glm::vec3 lookAt, float fie
 
 // ------------------------------------------------------------ towers
 
-struct SourceKind {
-    const char* name;
-    Color color;
-};
-constexpr std::array<SourceKind, 5> kSources{{
-    {"Red", {1, 0, 0, 1}},
-    {"Yellow", {1, 1, 0, 1}},
-    {"Blue", {0, 0, 1, 1}},
-    {"White", {1, 1, 1, 1}},
-    {"Black", {0, 0, 0, 1}},
-}};
-
-constexpr float kRowGap = 3.0f;
-constexpr float kTargetX = -1.45f;
-constexpr float kFirstSourceX = 0.0f;
-constexpr float kSourceGap = 0.84f;
+// The paints a colour tower may carry.
+engine::Color PaintColor(const std::string& name) {
+    if (name == "Red") return {1, 0, 0, 1};
+    if (name == "Yellow") return {1, 1, 0, 1};
+    if (name == "Blue") return {0, 0, 1, 1};
+    if (name == "White") return {1, 1, 1, 1};
+    return {0, 0, 0, 1};  // Black: the layout's check names no other
+}
 
 // The target's panel: goal swatch, closeness bar, mix swatch and percentage,
 // standing over the tower, turned to the camera and drawn over the scene.
@@ -170,6 +166,15 @@ void RegisterMiniPuzzleAssets(engine::Resources& resources) {
 }
 
 void BuildTowersScene(Scene& scene) {
+    const TowerLayout::Result loaded = TowerLayout::Load(TowerLayout::File());
+    if (!loaded.Layout) {
+        for (const std::string& e : loaded.Errors) engine::logError("[towers] " + e);
+        UIFileErrorScreen& screen = UIFileErrorScreen::Build(scene, "These towers can't be played", kTowersScene, loaded.Errors);
+        screen.Section = "layout";
+        screen.File = "towers.json";
+        return;
+    }
+    const TowerLayout& layout = *loaded.Layout;
     RegisterMiniPuzzleAssets(scene.engine().resources());
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
     MainCamera(scene, {0.2f, 14.0f, -6.0f}, {0.2f, 0.4f, 0.3f}, 50.0f).addComponent<CameraFit>();  // a tall phone keeps the rows' width
@@ -177,18 +182,21 @@ void BuildTowersScene(Scene& scene) {
 
     Object& root = scene.createObject("Towers");
     auto& goals = root.addComponent<TowerGoals>();
+    // The goals are dealt over the paints the colour towers carry, in the order they first appear.
     std::vector<Color> sourceColors;
-    for (const SourceKind& k : kSources) sourceColors.push_back(k.color);
-    const auto& dealt = TowerGoals::CurrentGoals(scene.engine().random(), sourceColors, 3);
-    for (int row = 0; row < 3; ++row) {
-        const float z = kRowGap * float(1 - row);
-        const std::string n = std::to_string(row + 1);
-        Tower& target = TowerAt(scene, root, "Target" + n, {kTargetX, 0, z}, false, dealt[std::size_t(row)].color);
+    for (const TowerLayout::Source& s : layout.Sources) {
+        const Color c = PaintColor(s.Color);
+        if (std::find(sourceColors.begin(), sourceColors.end(), c) == sourceColors.end()) sourceColors.push_back(c);
+    }
+    const auto& dealt = TowerGoals::CurrentGoals(scene.engine().random(), sourceColors, int(layout.Targets.size()));
+    for (std::size_t row = 0; row < layout.Targets.size(); ++row) {
+        const TowerLayout::Target& t = layout.Targets[row];
+        Tower& target = TowerAt(scene, root, t.Name, t.At, false, dealt[row].color);
         TowerPanel(scene, target.object(), target);
         goals.Targets.emplace_back(&target);
-        for (std::size_t k = 0; k < kSources.size(); ++k) {
-            const glm::vec3 at{kFirstSourceX + kSourceGap * float(k), 0.0f, z};
-            Tower& source = TowerAt(scene, root, std::string(kSources[k].name) + n, at, true, kSources[k].color);
+        for (const TowerLayout::Source& s : layout.Sources) {
+            if (s.Feeds != t.Name) continue;
+            Tower& source = TowerAt(scene, root, s.Name, s.At, true, PaintColor(s.Color));
             source.Target = &target;
             goals.Sources.emplace_back(&source);
         }

@@ -1,23 +1,13 @@
 #include "pathpuzzle/PathLevel.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#ifndef HARVEST_ASSETS_DIR
-#define HARVEST_ASSETS_DIR "assets"
-#endif
+#include "core/DataFileReader.h"
 
 using nlohmann::json;
 
@@ -28,153 +18,21 @@ std::filesystem::path& AssetsOverride() {
     return directory;
 }
 
-// Reads one file's JSON and collects every fault with the field's path.
-class Reader {
-public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
+using Reader = DataFileReader;
 
-    std::vector<std::string> errors;
-
-    void Fail(const std::string& path, const std::string& reason) {
-        errors.push_back(file_ + ": " + (path.empty() ? std::string("(top)") : path) + ": " + reason);
-    }
-
-    static std::string Kind(const json& value) {
-        if (value.is_number()) return "a number";
-        return std::string("a") + (value.is_object() || value.is_array() ? "n " : " ") + value.type_name();
-    }
-
-    // Every key of `object` must be one of `known` (a typo should not pass silently).
-    void KnownKeys(const json& object, const std::string& path, std::initializer_list<const char*> known) {
-        for (const auto& [key, value] : object.items()) {
-            bool found = false;
-            for (const char* k : known) found = found || key == k;
-            if (!found) Fail(Join(path, key), "unknown field");
-        }
-    }
-
-    static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
-    }
-
-    bool Number(const json& value, const std::string& path, float& out) {
-        if (!value.is_number()) {
-            Fail(path, "is " + Kind(value) + ", not a number");
-            return false;
-        }
-        const double d = value.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e6) {
-            Fail(path, "is out of range");
-            return false;
-        }
-        out = float(d);
-        return true;
-    }
-
-    void OptNumber(const json& object, const std::string& path, const char* key, float& out, float min, float max) {
-        if (!object.contains(key)) return;
-        float v = out;
-        if (!Number(object[key], Join(path, key), v)) return;
-        if (v < min || v > max) {
-            std::ostringstream reason;
-            reason << v << " is outside [" << min << ", " << max << "]";
-            Fail(Join(path, key), reason.str());
-            return;
-        }
-        out = v;
-    }
-
-    void OptInt(const json& object, const std::string& path, const char* key, int& out) {
-        if (!object.contains(key)) return;
-        const json& v = object[key];
-        if (!v.is_number_integer()) {
-            Fail(Join(path, key), "is " + Kind(v) + ", not a whole number");
-            return;
-        }
-        out = v.get<int>();
-    }
-
-    void OptBool(const json& object, const std::string& path, const char* key, bool& out) {
-        if (!object.contains(key)) return;
-        const json& v = object[key];
-        if (!v.is_boolean()) {
-            Fail(Join(path, key), "is " + Kind(v) + ", not true or false");
-            return;
-        }
-        out = v.get<bool>();
-    }
-
-    bool String(const json& value, const std::string& path, std::string& out) {
-        if (!value.is_string()) {
-            Fail(path, "is " + Kind(value) + ", not a string");
-            return false;
-        }
-        out = value.get<std::string>();
-        return true;
-    }
-
-    template <int N>
-    bool Vector(const json& value, const std::string& path, float (&out)[N]) {
-        if (!value.is_array() || value.size() != std::size_t(N)) {
-            Fail(path, "is not a list of " + std::to_string(N) + " numbers");
-            return false;
-        }
-        bool ok = true;
-        for (int i = 0; i < N; ++i) ok = Number(value[std::size_t(i)], path + "[" + std::to_string(i) + "]", out[i]) && ok;
-        return ok;
-    }
-
-    bool Vec2(const json& value, const std::string& path, glm::vec2& out) {
-        float v[2];
-        if (!Vector<2>(value, path, v)) return false;
-        out = {v[0], v[1]};
-        return true;
-    }
-
-    bool Vec3(const json& value, const std::string& path, glm::vec3& out) {
-        float v[3];
-        if (!Vector<3>(value, path, v)) return false;
-        out = {v[0], v[1], v[2]};
-        return true;
-    }
-
-    bool Color(const json& value, const std::string& path, BlockLineColor& out) {
-        if (!value.is_string()) {
-            Fail(path, "is " + Kind(value) + ", not Yellow, Blue or River");
-            return false;
-        }
-        const std::string name = value.get<std::string>();
-        if (auto color = ParseBlockLineColor(name)) {
-            out = *color;
-            return true;
-        }
-        Fail(path, "\"" + name + "\" is not Yellow, Blue or River");
+bool LineColor(Reader& r, const json& value, const std::string& path, BlockLineColor& out) {
+    if (!value.is_string()) {
+        r.Fail(path, "is " + Reader::Kind(value) + ", not Yellow, Blue or River");
         return false;
     }
-
-    // A list of at most `cap` entries; a longer one is a fault and is not read.
-    const json* List(const json& object, const std::string& path, const char* key, bool required, std::size_t cap) {
-        const auto it = object.find(key);
-        if (it == object.end()) {
-            if (required) Fail(Join(path, key), "is missing");
-            return nullptr;
-        }
-        const json& v = *it;
-        if (!v.is_array()) {
-            Fail(Join(path, key), "is " + Kind(v) + ", not a list");
-            return nullptr;
-        }
-        if (v.size() > cap) {
-            Fail(Join(path, key), "holds " + std::to_string(v.size()) + " entries, more than the " +
-                                      std::to_string(cap) + " a level file may");
-            return nullptr;
-        }
-        return &v;
+    const std::string name = value.get<std::string>();
+    if (auto color = ParseBlockLineColor(name)) {
+        out = *color;
+        return true;
     }
-
-private:
-    std::string file_;
-};
+    r.Fail(path, "\"" + name + "\" is not Yellow, Blue or River");
+    return false;
+}
 
 bool IsWhole(float v) { return std::fabs(v - std::nearbyint(v)) < 1e-4f; }
 
@@ -237,7 +95,7 @@ void ReadBlock(Reader& r, const json& b, const std::string& path, const PathLeve
             }
             r.KnownKeys(l, lp, {"color", "from", "to"});
             if (!l.contains("color")) r.Fail(lp + ".color", "is missing");
-            else r.Color(l["color"], lp + ".color", line.Color);
+            else LineColor(r, l["color"], lp + ".color", line.Color);
             for (auto [key, point] : {std::pair{"from", &line.From}, std::pair{"to", &line.To}}) {
                 if (!l.contains(key)) r.Fail(lp + "." + key, "is missing");
                 else if (r.Vec2(l[key], lp + "." + key, *point) && !inside(*point)) r.Fail(lp + "." + key, "lies outside the block");
@@ -268,7 +126,7 @@ void ReadBlock(Reader& r, const json& b, const std::string& path, const PathLeve
         }
         r.KnownKeys(c, cp, {"color", "position", "line"});
         if (!c.contains("color")) r.Fail(cp + ".color", "is missing");
-        else r.Color(c["color"], cp + ".color", connector.Color);
+        else LineColor(r, c["color"], cp + ".color", connector.Color);
         if (!c.contains("position")) r.Fail(cp + ".position", "is missing");
         else if (r.Vec2(c["position"], cp + ".position", connector.Position)) {
             const glm::vec2 p = connector.Position;
@@ -321,7 +179,7 @@ void ReadScenery(Reader& r, const json& s, const std::string& path, PathLevel::S
     if (s.contains("scale")) r.Vec3(s["scale"], path + ".scale", scenery.Scale);
     if (s.contains("color")) {
         float c[3];
-        if (r.Vector<3>(s["color"], path + ".color", c)) {
+        if (r.Vector(s["color"], path + ".color", c, 3)) {
             for (int i = 0; i < 3; ++i) {
                 if (c[i] < 0.0f || c[i] > 1.0f) r.Fail(path + ".color", "channels lie in [0, 1]");
                 scenery.Color[std::size_t(i)] = c[i];
@@ -423,53 +281,19 @@ PathLevel::Result PathLevel::Parse(const std::string& text, const std::string& f
 }
 
 PathLevel::Result PathLevel::Load(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
     Result result;
-    auto refuse = [&](const std::string& why) {
-        result.Errors.push_back(name + ": " + why + " (" + file.string() + ")");
+    std::string fault;
+    const std::optional<std::string> text = DataFileReader::ReadText(file, kMaxFileBytes, "level file", fault);
+    if (!text) {
+        result.Errors.push_back(fault);
         return result;
-    };
-    // No blocking open: a FIFO in the level folder must not hang the level.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return refuse("is not a regular file");
     }
-    auto tooLarge = [&](std::uintmax_t bytes, const char* verb) {
-        return refuse(std::string(verb) + " " + std::to_string(bytes) + " bytes, more than the " +
-                      std::to_string(kMaxFileBytes) + " a level file may");
-    };
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
-        ::close(fd);
-        return tooLarge(static_cast<std::uintmax_t>(info.st_size), "holds");
-    }
-    // At most one byte past the cap: the file may grow while it is read.
-    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return refuse(std::string("cannot be read: ") + std::strerror(error));
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-        if (done == text.size() && done <= kMaxFileBytes) text.resize(std::min<std::size_t>(done * 2, kMaxFileBytes + 1));
-    }
-    ::close(fd);
-    if (done > kMaxFileBytes) return tooLarge(done, "grew past");
-    text.resize(done);
-    return Parse(text, name);
+    return Parse(*text, file.filename().string());
 }
 
 std::filesystem::path PathLevel::Directory() {
     if (!AssetsOverride().empty()) return AssetsOverride() / "pathpuzzle";
-    if (const char* env = std::getenv("HARVESTDAY_ASSETS_DIR"); env && *env) return std::filesystem::path(env) / "pathpuzzle";
-    return std::filesystem::path(HARVEST_ASSETS_DIR) / "pathpuzzle";
+    return DataFileReader::AssetsDirectory() / "pathpuzzle";
 }
 
 void PathLevel::SetAssetsDirectory(std::filesystem::path directory) { AssetsOverride() = std::move(directory); }

@@ -38,6 +38,7 @@
 #include "ui/SharedEffects.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
+#include "ui/UIFileErrorScreen.h"
 #include "ui/UIMenuControls.h"
 #include "ui/UIPauseMenu.h"
 
@@ -284,34 +285,11 @@ int IndexOf(const std::string& name) {
 
 void BuildErrorScene(Scene& scene, const std::string& name, const std::vector<std::string>& errors) {
     for (const std::string& e : errors) engine::logError("[path] " + e);
-    Ui ui{scene};
-    scene.createObject("Selector").addComponent<engine::Selector>();  // taps reach the buttons through it
-    Object& cameraObject = scene.createObject("Main Camera");
-    cameraObject.setTag("MainCamera");
-    cameraObject.addComponent<engine::Camera>();
-    Object& root = scene.createObject("Canvas");
-    ui.ScreenCanvas(root);
-    engine::CanvasGroup& panel = ui.Panel("Error", ui.Frame("Frame", root));
-    ui.Box("Card", panel.object(), {360.0f, 560.0f}, {660.0f, 760.0f}, kCard);
-    ui.Label("Title", panel.object(), "This level can't be played", 42.0f, {360.0f, 240.0f}, {620.0f, 60.0f}, kInk);
-    ui.Label("Level", panel.object(), Upper(name), 34.0f, {360.0f, 300.0f}, {620.0f, 44.0f}, kInk);
-    // The first faults, shortened to fit; the log has them all.
-    const std::size_t shown = std::min<std::size_t>(errors.size(), 8);
-    for (std::size_t i = 0; i < shown; ++i) {
-        std::string line = errors[i];
-        if (line.size() > 46) line = line.substr(0, 45) + "...";
-        ui.Label("Fault " + std::to_string(i), panel.object(), line, 22.0f, {360.0f, 370.0f + 44.0f * float(i)},
-                 {640.0f, 36.0f}, {0.7f, 0.15f, 0.1f, 1});
-    }
-    auto& flow = root.addComponent<PathLevelFlow>();
-    flow.LevelName = name;
-    flow.LevelIndex = IndexOf(name);
-    flow.Home = &ui.MakeButton("Home", panel.object(), "Home", {360.0f, 860.0f}, {320.0f, 100.0f}, kGreenButton);
-    auto& snapshot = root.addComponent<PathSnapshot>();
+    UIFileErrorScreen& screen = UIFileErrorScreen::Build(scene, "This level can't be played", name, errors);
+    auto& snapshot = screen.object().addComponent<PathSnapshot>();
     snapshot.LevelName = name;
-    snapshot.LevelIndex = flow.LevelIndex;
+    snapshot.LevelIndex = IndexOf(name);
     snapshot.Errors = errors;
-    UIPauseMenu::Add(scene, {.Style = UIPauseMenu::Kind::Home});
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ void Screen::setSize(glm::vec2 pixels) {
 }
 
 float Screen::pixelsPerReferencePixel(glm::vec2 screen) {
-    return std::min(screen.x / kReferenceScreen.x, screen.y / kReferenceScreen.y);
+    const float shortSide = std::min(screen.x, screen.y), longSide = std::max(screen.x, screen.y);
+    return std::min(shortSide / kReferenceScreen.x, longSide / kReferenceScreen.y);
 }
 
 }  // namespace engine

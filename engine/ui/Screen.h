@@ -18,11 +18,11 @@ public:
     static void setSize(glm::vec2 pixels);
     static void reset() { size_ = kReferenceScreen; }
 
-    // Reference pixels: the screen scaled uniformly so that the reference area
-    // just fits it, as a FitReference canvas is; a screen wider than the
-    // reference shape gains reference pixels at the sides, a taller one at top
-    // and bottom. Scripts and tests speak in these at every window size, so a
-    // position read from one window taps the same thing in another.
+    // Reference pixels: the screen scaled uniformly so that the reference area,
+    // turned to the screen's way round, just fits it (720 x 1280 upright,
+    // 1280 x 720 on its side); a screen of another shape gains reference pixels
+    // along its longer way. Scripts and tests speak in these at every window
+    // size, so a position read from one window taps the same thing in another.
     static float pixelsPerReferencePixel(glm::vec2 screen = size_);
     static glm::vec2 toReference(glm::vec2 screenPixels) { return screenPixels / pixelsPerReferencePixel(); }
     static glm::vec2 fromReference(glm::vec2 referencePixels) { return referencePixels * pixelsPerReferencePixel(); }
