@@ -256,11 +256,28 @@ void GameWorld::CheckLevelPositon() {
     _connected = connected;
 
     if (incomplete > 0) {
+        Checked.raise();
         _busy = false;
         SetBlockActive(true);
         return;
     }
-    PlayEnd();
+    // No swap may start on a solved level, however the check was reached.
+    _solved = true;
+    _busy = true;
+    SetBlockActive(false);
+    GameSound::Play("PathSolved");
+    Checked.raise();
+    if (LightUpTime > 0.0f) invoke("PlayEnd", LightUpTime, [this] { PlayEnd(); });
+    else PlayEnd();
+}
+
+const LBConnector* GameWorld::Partner(const LBConnector& conn) const {
+    const LevelBlockConn* entry = _path.Find(GetPathHash(conn));
+    if (!entry || !entry->Connector0 || !entry->Connector1) return nullptr;
+    if (entry->Connector0->Color != entry->Connector1->Color) return nullptr;
+    if (entry->Connector0 == &conn) return entry->Connector1;
+    if (entry->Connector1 == &conn) return entry->Connector0;
+    return nullptr;
 }
 
 void GameWorld::SetTargetRadius() {
@@ -269,11 +286,6 @@ void GameWorld::SetTargetRadius() {
 }
 
 void GameWorld::PlayEnd() {
-    _solved = true;
-    GameSound::Play("PathSolved");
-    // No swap may start on a solved level, however the check was reached.
-    _busy = true;
-    SetBlockActive(false);
     SetTargetRadius();
     if (const engine::Camera* camera = engine::Camera::main()) {
         engine::Transform& cameraTransform = camera->object().transform();

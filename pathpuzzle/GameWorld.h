@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Signal.h"
 #include "pathpuzzle/LevelPathMap.h"
 
 namespace engine {
@@ -38,6 +39,13 @@ public:
     bool OnEndHideBase = true;
     bool OnEndZoomOut = true;
     bool AutoMix = true;
+    // Seconds between the solution and the end actions, while the whole
+    // network lights up end to end; 0 plays the end at once.
+    float LightUpTime = 0.0f;
+
+    // Raised at the end of every level check, once the lines wear their
+    // materials and before a solved level's end begins.
+    engine::Signal<> Checked;
 
     // True when there is no controller, else while a swap runs or once solved.
     static bool Busy();
@@ -57,6 +65,8 @@ public:
     void AddToPath(LevelBlock& block, LBConnector& conn);
     bool HasPath(const LevelBlock& block, const LBConnector& conn) const;
     static int GetPathHash(const LBConnector& conn);
+    // The connector of the same colour that `conn` met at the last check, or nullptr.
+    const LBConnector* Partner(const LBConnector& conn) const;
 
     void EndGame();
 
@@ -66,6 +76,7 @@ public:
     const std::vector<LevelBlock*>& FullBlocks() const { return _fullBlocks; }
     LevelBlock* FirstBlock() const;
     bool IsBusy() const { return _busy; }
+    bool IsSolved() const { return _solved; }
 
 protected:
     void onCreate() override;

@@ -61,6 +61,7 @@ struct PathLevel {
     bool OnEndZoomOut = true;
     float PreviewRadius = 9.0f;
     float CameraRadius = 4.0f;  // framing while playing
+    float LightUpTime = 1.2f;   // the solved network shines this long before the end actions
     std::string Hint;
     std::vector<Block> Blocks;
     std::vector<Scenery> Sceneries;

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "pathpuzzle/GameWorld.h"
 #include "pathpuzzle/LevelBlock.h"
+#include "pathpuzzle/PathLevelList.h"
 #include "pathpuzzle/PathLevelSolver.h"
 #include "pathpuzzle/PathProgress.h"
 
@@ -22,7 +23,7 @@ std::string PathLevelFlow::NextScene(const std::string& level) {
     for (std::size_t i = 0; i + 1 < kPathPuzzleLevels.size(); ++i) {
         if (level == kPathPuzzleLevels[i]) return kPathPuzzleLevels[i + 1];
     }
-    return kModesScene;
+    return kPathLevelListScene;
 }
 
 void PathLevelFlow::GoHome() {
@@ -41,16 +42,17 @@ void PathLevelFlow::onCreate() {
     }
     if (engine::Button* next = Next.get()) {
         _onNext = next->clicked.subscribe([this] {
-            const std::string scene = NextScene(LevelName);
-            if (scene == kModesScene) {
-                GoHome();
-                return;
-            }
-            engine::Engine::current().loadScene(scene);
+            engine::Engine::current().loadScene(NextScene(LevelName));
             GameBase::LightImpact();
         });
     }
     if (engine::Button* home = Home.get()) _onHome = home->clicked.subscribe([] { GoHome(); });
+    const auto toLevels = [] {
+        engine::Engine::current().loadScene(kPathLevelListScene);
+        GameBase::LightImpact();
+    };
+    if (engine::Button* b = Levels.get()) _onLevels = b->clicked.subscribe(toLevels);
+    if (engine::Button* b = EndLevels.get()) _onEndLevels = b->clicked.subscribe(toLevels);
     _onGameEnd = GameBase::GameEnd.subscribe([this] { OnGameEnd(); });
 }
 
@@ -81,14 +83,14 @@ void PathLevelFlow::OnGameEnd() {
     const GameWorld* world = GameWorld::_instance.get();
     if (!world || !GameBase::LevelSuccess()) return;
     const int moves = world->Moves();
-    PathProgress::Record(LevelName, moves);
-    if (engine::Text* text = EndMoves.get()) text->setText("Solved in " + std::to_string(moves) + (moves == 1 ? " move" : " moves"));
+    _stars = StarsFor(moves, _par);
+    PathProgress::Record(LevelName, moves, _stars);
+    if (engine::Text* text = EndMoves.get()) text->setText("Moves: " + std::to_string(moves));
     if (engine::Text* text = EndBest.get()) {
         std::string line = "Best: " + std::to_string(PathProgress::Best(LevelName));
         if (_par > 0) line += "    Par: " + std::to_string(_par);
         text->setText(line);
     }
-    _stars = StarsFor(moves, _par);
     for (int i = 0; i < 3; ++i) {
         if (engine::Text* star = EndStars[std::size_t(i)].get()) {
             star->setColor(i < _stars ? engine::Color(1.0f, 0.78f, 0.16f, 1.0f) : engine::Color(0.78f, 0.76f, 0.7f, 1.0f));

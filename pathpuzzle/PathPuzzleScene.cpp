@@ -1,5 +1,6 @@
 #include "pathpuzzle/PathPuzzleScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CResources.h"
@@ -31,8 +32,10 @@
 #include "pathpuzzle/OnEnd.h"
 #include "pathpuzzle/OnEndMove.h"
 #include "pathpuzzle/PathLevel.h"
+#include "pathpuzzle/PathLevelList.h"
 #include "pathpuzzle/PathLevelFlow.h"
 #include "pathpuzzle/PathLevelSolver.h"
+#include "pathpuzzle/PathLineLight.h"
 #include "pathpuzzle/PathSnapshot.h"
 #include "pathpuzzle/PathSounds.h"
 #include "ui/SharedEffects.h"
@@ -67,21 +70,95 @@ Color BaseColor(const std::string& base) {
     return {0.5f, 0.77f, 0.38f, 1};  // grass
 }
 
-// Lines differ in width and height as well as colour, so they read apart
-// without colour too: narrow yellow paths, wider blue tracks, wide low rivers.
+// Lines differ in width, height and the marks on top as well as colour, so
+// they read apart without colour too: yellow paths of stepping stones, blue
+// tram tracks with two rails, wide low rivers with ripples.
 struct LineLook {
     float width;
     float height;
     float y;
+    Color mark;  // the marks on top
+    Color glow;  // the rim a joined-up piece wears
 };
 
 LineLook LookOf(BlockLineColor color) {
     switch (color) {
-        case BlockLineColor::Yellow: return {0.22f, 0.08f, 0.56f};
-        case BlockLineColor::Blue: return {0.34f, 0.06f, 0.545f};
-        case BlockLineColor::River: return {0.5f, 0.04f, 0.525f};
+        case BlockLineColor::Yellow:
+            return {0.36f, 0.08f, 0.56f, {1.0f, 0.98f, 0.88f, 1}, {1.0f, 1.0f, 0.72f, 1}};
+        case BlockLineColor::Blue:
+            return {0.42f, 0.07f, 0.55f, {0.06f, 0.08f, 0.2f, 1}, {0.72f, 0.9f, 1.0f, 1}};
+        case BlockLineColor::River:
+            return {0.56f, 0.05f, 0.535f, {0.86f, 0.96f, 1.0f, 1}, {0.8f, 1.0f, 1.0f, 1}};
     }
-    return {0.3f, 0.06f, 0.55f};
+    return {0.36f, 0.07f, 0.55f, {1, 1, 1, 1}, {1, 1, 1, 1}};
+}
+
+constexpr float kMarkPitch = 0.3f;  // block units between stones and ripples
+
+// One piece of line as drawn, in block-local x, z.
+struct Segment {
+    glm::vec2 from;
+    glm::vec2 to;
+    float length() const { return glm::length(to - from); }
+    glm::vec2 along() const { return length() > 0.0f ? (to - from) / length() : glm::vec2(1.0f, 0.0f); }
+    glm::vec2 across() const { return {-along().y, along().x}; }
+    float degrees() const { return -glm::degrees(std::atan2(to.y - from.y, to.x - from.x)); }
+};
+
+// A box `length` long along the segment from `start` on, `offset` to its
+// side, at height `y`; `size` gives its height (y) and width (z).
+engine::MeshRenderer& Strip(Scene& scene, Object& parent, const std::string& name, const Segment& s, float offset,
+                            float length, float start, glm::vec3 size, float y, Color color,
+                            MeshKind kind = MeshKind::Box) {
+    const glm::vec2 at = s.from + s.along() * (start + length * 0.5f) + s.across() * offset;
+    auto& r = Mesh(scene, &parent, name, kind, {at.x, y, at.y}, {length, size.y, size.z}, Mat(name, color));
+    r.transform().setLocalEulerAngles({0.0f, s.degrees(), 0.0f});
+    return r;
+}
+
+// The marks that tell the colours apart without colour.
+void Marks(Scene& scene, Object& root, const Segment& s, float drawn, BlockLineColor color, const LineLook& look) {
+    const float top = look.y + look.height * 0.5f + 0.01f;
+    if (color == BlockLineColor::Blue) {
+        for (const float side : {-0.13f, 0.13f}) {
+            Strip(scene, root, "Rail", s, side, drawn, 0.0f, {0.0f, 0.02f, 0.045f}, top, look.mark);
+        }
+        return;
+    }
+    if (color == BlockLineColor::River) {
+        // Open water down the middle, the line's own shade left as its banks:
+        // a river never reads as a blue track, lit or not.
+        Strip(scene, root, "Water", s, 0.0f, drawn - 0.04f, 0.02f, {0.0f, 0.015f, look.width * 0.6f}, top - 0.004f,
+              {0.42f, 0.8f, 0.97f, 1});
+    }
+    int n = 0;
+    for (float t = kMarkPitch * 0.5f; t < drawn - 0.05f; t += kMarkPitch, ++n) {
+        if (color == BlockLineColor::Yellow) {
+            const glm::vec2 at = s.from + s.along() * t;
+            Mesh(scene, &root, "Stone", MeshKind::Cylinder, {at.x, top, at.y}, {0.13f, 0.02f, 0.13f}, Mat("Stone", look.mark));
+        } else {
+            // Ripples: short dashes left and right of the stream in turn.
+            Strip(scene, root, "Ripple", s, (n % 2 ? -0.12f : 0.12f), 0.16f, t - 0.08f, {0.0f, 0.02f, 0.05f}, top, look.mark);
+        }
+    }
+}
+
+// Where each joint of a block is drawn. A block's single turn runs through
+// the tile's centre (half way there beside a station), so the lines sit
+// centred on the tile; two turns in one block keep to their corners apart.
+glm::vec2 DrawnJoint(const PathLevel::Block& data, glm::vec2 joint) {
+    auto isStation = [&](glm::vec2 p) {
+        return std::any_of(data.Stations.begin(), data.Stations.end(), [&](glm::vec2 q) { return glm::length(p - q) < 1e-3f; });
+    };
+    if (isStation(joint) || glm::length(joint) < 1e-3f) return joint;
+    std::vector<glm::vec2> turns;
+    for (const PathLevel::Line& line : data.Lines) {
+        const bool onEdge = std::max(std::abs(line.To.x), std::abs(line.To.y)) > 0.99f;
+        const bool known = std::any_of(turns.begin(), turns.end(), [&](glm::vec2 q) { return glm::length(line.To - q) < 1e-3f; });
+        if (!onEdge && !isStation(line.To) && !known) turns.push_back(line.To);
+    }
+    if (turns.size() != 1) return joint;
+    return data.Stations.empty() ? glm::vec2(0.0f) : joint * 0.5f;
 }
 
 // ------------------------------------------------------------ interface
@@ -125,10 +202,12 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     }
     // 88 units tall: a finger's 44 px on a 360 x 640 phone.
     auto& controls = menu.object().addComponent<UIMenuControls>();
-    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {250.0f, 235.0f}, {200.0f, 88.0f}, kGreenButton);
-    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {470.0f, 235.0f}, {200.0f, 88.0f}, kGreyButton);
-    ui.Side(controls.Modes->object(), kLeft, {122.0f, 252.0f});
-    ui.Side(controls.Settings->object(), kLeft, {342.0f, 252.0f});
+    flow.Levels = &ui.MakeButton("Levels", menu.object(), "Levels", {140.0f, 235.0f}, {200.0f, 88.0f}, kGreenButton);
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {360.0f, 235.0f}, {200.0f, 88.0f}, kGreyButton);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {580.0f, 235.0f}, {200.0f, 88.0f}, kGreyButton);
+    ui.Side(flow.Levels->object(), kLeft, {86.0f, 252.0f}, {136.0f, 88.0f});
+    ui.Side(controls.Modes->object(), kLeft, {232.0f, 252.0f}, {136.0f, 88.0f});
+    ui.Side(controls.Settings->object(), kLeft, {378.0f, 252.0f}, {136.0f, 88.0f});
     flow.Play = &ui.MakeButton("Play", menu.object(), "Play", {360.0f, 1110.0f}, {340.0f, 110.0f}, kGreenButton);
     ui.Side(flow.Play->object(), {1.0f, 1.0f}, {-232.0f, -100.0f});
 
@@ -141,23 +220,37 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 28.0f, {360.0f, 1230.0f}, {300.0f, 40.0f}, kInk);
     ui.Side(canvas.Timer->object(), kLeft, {232.0f, 190.0f});
 
+    // The end leaves the board in view, where the solved level's end plays
+    // on: the result on a card above it, the ways on below it.
     engine::CanvasGroup& end = ui.Panel("End", frame);
-    ui.Focus(end.object(), 600.0f);  // on a landscape screen its card fills the height
-    ui.Box("Card", end.object(), {360.0f, 620.0f}, {620.0f, 700.0f}, kCard);
+    // On a landscape screen the result stands left of the board, the ways on right of it.
+    const glm::vec2 kBottomRight{1.0f, 1.0f};
+    ui.Side(ui.Box("Card", end.object(), {360.0f, 1150.0f}, {680.0f, 160.0f}, kCard).object(), kBottomRight, {-232.0f, -90.0f},
+            {440.0f, 140.0f});
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
-    ui.Label("Title", success.object(), "SOLVED!", 60.0f, {360.0f, 350.0f}, {600.0f, 76.0f}, kInk);
+    ui.Side(ui.Box("Card", success.object(), {360.0f, 140.0f}, {680.0f, 250.0f}, kCard).object(), kLeft, {232.0f, 152.0f},
+            {440.0f, 276.0f});
     for (int i = 0; i < 3; ++i) {
         flow.EndStars[std::size_t(i)] = &ui.Label("Star" + std::to_string(i), success.object(), "\u2605", 52.0f,
-                                                  {290.0f + 70.0f * float(i), 303.0f}, {66.0f, 56.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
+                                                  {290.0f + 70.0f * float(i), 52.0f}, {66.0f, 56.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
+        ui.Side(flow.EndStars[std::size_t(i)]->object(), kLeft, {162.0f + 70.0f * float(i), 52.0f});
     }
-    ui.Label("Level", success.object(), title, 36.0f, {360.0f, 420.0f}, {600.0f, 48.0f}, kInk);
-    flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 36.0f, {360.0f, 480.0f}, {600.0f, 48.0f}, kInk);
-    flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {360.0f, 530.0f}, {600.0f, 44.0f}, kInk);
+    ui.Side(ui.Label("Title", success.object(), "SOLVED!", 56.0f, {360.0f, 112.0f}, {600.0f, 70.0f}, kInk).object(), kLeft,
+            {232.0f, 112.0f}, {430.0f, 70.0f});
+    ui.Side(ui.Label("Level", success.object(), title, 30.0f, {360.0f, 160.0f}, {600.0f, 40.0f}, kInk).object(), kLeft,
+            {232.0f, 160.0f}, {430.0f, 40.0f});
+    flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 32.0f, {190.0f, 215.0f}, {320.0f, 44.0f}, kInk);
+    flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {530.0f, 215.0f}, {320.0f, 44.0f}, kInk);
+    ui.Side(flow.EndMoves->object(), kLeft, {232.0f, 210.0f}, {430.0f, 44.0f});
+    ui.Side(flow.EndBest->object(), kLeft, {232.0f, 256.0f}, {430.0f, 44.0f});
     canvas.Score = flow.EndMoves;
-    flow.Next = &ui.MakeButton("Next", success.object(), "Next", {360.0f, 640.0f}, {320.0f, 100.0f}, kGreenButton);
-    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 770.0f}, {320.0f, 100.0f}, kOrangeButton);
-    auto& endControls = end.object().addComponent<UIMenuControls>();
-    endControls.Modes = &ui.MakeButton("EndModes", end.object(), "Modes", {360.0f, 890.0f}, {320.0f, 90.0f}, kGreyButton);
+    flow.Next = &ui.MakeButton("Next", success.object(), "Next", {140.0f, 1150.0f}, {200.0f, 100.0f}, kGreenButton);
+    canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 1150.0f}, {200.0f, 100.0f}, kOrangeButton);
+    // The path puzzle's home is its level list, where the next open level waits.
+    flow.EndLevels = &ui.MakeButton("Home", end.object(), "Home", {580.0f, 1150.0f}, {200.0f, 100.0f}, kGreyButton);
+    ui.Side(flow.Next->object(), kBottomRight, {-378.0f, -90.0f}, {136.0f, 100.0f});
+    ui.Side(canvas.Retry->object(), kBottomRight, {-232.0f, -90.0f}, {136.0f, 100.0f});
+    ui.Side(flow.EndLevels->object(), kBottomRight, {-86.0f, -90.0f}, {136.0f, 100.0f});
     canvas.Menu = &menu;
     canvas.Game = &game;
     canvas.End = &end;
@@ -189,7 +282,32 @@ void BuildCamera(Scene& scene, const PathLevel& level, glm::vec3 centre) {
     rig.addComponent<engine::CameraFollow>().setFollowOffset({0.0f, 3.4f, -1.3f});
 }
 
-void BuildBlock(Scene& scene, const PathLevel& level, const PathLevel::Block& data) {
+// The block's pieces gathered by the joint they meet at, for PathLineLight.
+std::vector<PathLineLight::Group> LineGroups(const PathLevel::Block& data, const std::vector<engine::Object*>& glows,
+                                             const std::vector<LBConnector*>& connectors) {
+    std::vector<PathLineLight::Group> groups;
+    std::vector<std::pair<glm::vec2, BlockLineColor>> keys;
+    std::vector<std::size_t> groupOfLine(data.Lines.size());
+    for (std::size_t i = 0; i < data.Lines.size(); ++i) {
+        const PathLevel::Line& line = data.Lines[i];
+        std::size_t g = 0;
+        while (g < keys.size() && !(glm::length(keys[g].first - line.To) < 1e-3f && keys[g].second == line.Color)) ++g;
+        if (g == keys.size()) {
+            keys.emplace_back(line.To, line.Color);
+            groups.emplace_back();
+            groups.back().Station = std::any_of(data.Stations.begin(), data.Stations.end(),
+                                                [&](glm::vec2 q) { return glm::length(line.To - q) < 1e-3f; });
+        }
+        groupOfLine[i] = g;
+        groups[g].Glows.emplace_back(glows[i]);
+    }
+    for (std::size_t i = 0; i < data.Connectors.size(); ++i) {
+        groups[groupOfLine[std::size_t(data.Connectors[i].Line)]].Connectors.emplace_back(connectors[i]);
+    }
+    return groups;
+}
+
+std::vector<PathLineLight::Group> BuildBlock(Scene& scene, const PathLevel& level, const PathLevel::Block& data) {
     Object& root = scene.createObject(data.Name);
     root.transform().setPosition(data.Position);
     const float g = level.Grid;
@@ -203,20 +321,16 @@ void BuildBlock(Scene& scene, const PathLevel& level, const PathLevel::Block& da
         .addComponent<CubeBorder>();
 
     std::vector<engine::Renderer*> lines;
+    std::vector<engine::Object*> glows;
     for (std::size_t i = 0; i < data.Lines.size(); ++i) {
         const PathLevel::Line& line = data.Lines[i];
         const LineLook look = LookOf(line.Color);
-        const glm::vec2 d = line.To - line.From;
-        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        const Segment segment{line.From, DrawnJoint(data, line.To)};
         // Flush with the block's edge at its start; half a width past its end
         // closes the joint where two pieces meet.
-        const float drawn = length + look.width * 0.5f;
-        const glm::vec2 along = length > 0.0f ? d / length : glm::vec2(1.0f, 0.0f);
-        const glm::vec2 mid = line.From + along * (drawn * 0.5f);
-        auto& piece = Mesh(scene, &root, "Line " + std::to_string(i), MeshKind::Box, {mid.x, look.y, mid.y},
-                           {drawn, look.height, look.width}, nullptr);
-        // Box length runs along x; turn it onto the segment.
-        piece.transform().setLocalEulerAngles({0.0f, -glm::degrees(std::atan2(d.y, d.x)), 0.0f});
+        const float drawn = segment.length() + look.width * 0.5f;
+        auto& piece = Strip(scene, root, "Line " + std::to_string(i), segment, 0.0f, drawn, 0.0f,
+                            {0.0f, look.height, look.width}, look.y, {1, 1, 1, 1});
         auto& colour = piece.object().addComponent<LBLine>();
         colour.Color = line.Color;
         colour.ApplyColor();
@@ -226,12 +340,18 @@ void BuildBlock(Scene& scene, const PathLevel& level, const PathLevel::Block& da
             piece.setSharedMaterial(unlit);
         }
         lines.push_back(&piece);
+        Marks(scene, root, segment, drawn, line.Color, look);
+        // The glow of a joined-up piece: a pale rim around it, shown by PathLineLight.
+        glows.push_back(&Strip(scene, root, "Glow " + std::to_string(i), segment, 0.0f, drawn + 0.06f, -0.03f,
+                               {0.0f, look.height * 0.6f, look.width + 0.24f}, look.y - look.height * 0.25f, look.glow)
+                             .object());
     }
     for (std::size_t i = 0; i < data.Stations.size(); ++i) {
         const glm::vec2 p = data.Stations[i];
         Mesh(scene, &root, "Station " + std::to_string(i), MeshKind::Cylinder, {p.x, 0.6f, p.y}, {0.5f, 0.12f, 0.5f},
              Mat("Station", {0.97f, 0.95f, 0.9f, 1}));
     }
+    std::vector<LBConnector*> connectors;
     for (std::size_t i = 0; i < data.Connectors.size(); ++i) {
         const PathLevel::Connector& c = data.Connectors[i];
         Object& o = scene.createObject("Connector " + std::to_string(i), &root);
@@ -239,12 +359,16 @@ void BuildBlock(Scene& scene, const PathLevel& level, const PathLevel::Block& da
         auto& connector = o.addComponent<LBConnector>();
         connector.Color = c.Color;
         connector.Line = lines[std::size_t(c.Line)];
+        connectors.push_back(&connector);
     }
 
     auto& block = root.addComponent<LevelBlock>();
     block.Grid = g;
     block.Group = data.Group;
     block.Base = &base.object();
+    std::vector<PathLineLight::Group> groups = LineGroups(data, glows, connectors);
+    for (PathLineLight::Group& group : groups) group.Block = &block;
+    return groups;
 }
 
 MeshKind ShapeOf(const std::string& shape) {
@@ -303,6 +427,8 @@ void RegisterPathPuzzleAssets(engine::Resources& resources) {
         {"Yellow", {1.0f, 0.86f, 0.22f, 1}},   {"YellowHalf", {0.74f, 0.54f, 0.1f, 1}},
         {"Blue", {0.3f, 0.6f, 1.0f, 1}},       {"BlueHalf", {0.13f, 0.25f, 0.6f, 1}},
         {"River", {0.3f, 0.72f, 0.96f, 1}},
+        // The level check gives unjoined rivers the blue unlit shade; they start in it too.
+        {"RiverHalf", {0.13f, 0.25f, 0.6f, 1}},
     };
     for (const auto& [name, color] : colors) {
         const std::string path = std::string("Props/Colors/") + name;
@@ -332,7 +458,11 @@ void BuildPathLevel(Scene& scene, const PathLevel& level, int index) {
     world.OnEndZoomOut = level.OnEndZoomOut;
     world.PreviewRadius = level.PreviewRadius;
 
-    for (const PathLevel::Block& block : level.Blocks) BuildBlock(scene, level, block);
+    world.LightUpTime = level.LightUpTime;
+    auto& light = worldObject.addComponent<PathLineLight>();
+    for (const PathLevel::Block& block : level.Blocks) {
+        for (PathLineLight::Group& group : BuildBlock(scene, level, block)) light.Groups.push_back(std::move(group));
+    }
     BuildScenery(scene, level);
 
     auto& flow = worldObject.addComponent<PathLevelFlow>();
@@ -355,6 +485,7 @@ void BuildPathPuzzleScene(Scene& scene, const std::string& name) {
 }
 
 void RegisterPathPuzzleScenes(engine::Engine& engine) {
+    engine.registerScene(kPathLevelListScene, [](Scene& scene) { PathLevelList::Build(scene); });
     for (const char* name : kPathPuzzleLevels) {
         engine.registerScene(name, [level = std::string(name)](Scene& scene) { BuildPathPuzzleScene(scene, level); });
     }

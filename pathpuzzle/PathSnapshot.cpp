@@ -17,6 +17,7 @@
 #include "pathpuzzle/LBConnector.h"
 #include "pathpuzzle/LevelBlock.h"
 #include "pathpuzzle/PathLevelFlow.h"
+#include "pathpuzzle/PathLineLight.h"
 
 using nlohmann::json;
 
@@ -60,6 +61,12 @@ void PathSnapshot::Write(json& snapshot) const {
         path["par"] = flow->Par();
         path["stars"] = flow->Stars();
     }
+    const PathLineLight* light = world->getComponent<PathLineLight>();
+    if (light) {
+        // The pieces on a joined-up chain (the glow), of all the level's pieces.
+        path["segments"] = light->Pieces();
+        path["litSegments"] = light->LitPieces();
+    }
     path["busy"] = world->IsBusy();
     path["state"] = StateName(world->CurrentState());
     const engine::Camera* camera = engine::Camera::main();
@@ -86,6 +93,7 @@ void PathSnapshot::Write(json& snapshot) const {
             lit = lit && name.size() >= 4 && name.compare(name.size() - 4, 4, "Half") != 0;
         }
         b["lit"] = lit;
+        if (light) b["litSegments"] = light->LitPieces(*block);
         json connectors = json::array();
         for (const LBConnector* c : block->Connectors()) {
             connectors.push_back({{"color", BlockLineColorName(c->Color)},

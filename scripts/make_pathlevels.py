@@ -12,6 +12,7 @@ come from a seeded search, so rerunning this script writes the same files;
 """
 import argparse
 import json
+import math
 import os
 import random
 
@@ -242,7 +243,125 @@ def pond_pieces(lines, connectors):
         lines.append({"color": "River", "from": [0, 0], "to": end})
 
 
-def scenery_for(name, rows, cols, extras, rng):
+def centre_of(cell, rows):
+    r, c = cell
+    return (c * GRID, (rows - 1 - r) * GRID)
+
+
+def joint_of(s, colour, sides):
+    """Where the game draws the joint of `sides` (two sides of `colour`) in a block of sides `s`, block-local."""
+    if OPPOSITE[sides[0]] == sides[1]:
+        return (0.0, 0.0)
+    by_colour = {}
+    for side, c in s.items():
+        by_colour.setdefault(c, []).append(side)
+    turns = [v for v in by_colour.values() if len(v) == 2 and OPPOSITE[v[0]] != v[1]]
+    (x, z), (ox, oz) = SIDES[sides[0]], SIDES[sides[1]]
+    corner = ((x + ox) * 0.42, (z + oz) * 0.42)
+    if len(turns) != 1:
+        return corner
+    has_station = any(len(v) == 1 for v in by_colour.values())
+    return (corner[0] * 0.5, corner[1] * 0.5) if has_station else (0.0, 0.0)
+
+
+def route_of(sides, rows, colour):
+    """The solved line of `colour` as the points a vehicle passes, from one of
+    its stations to the other end of the chain (round a loop where there is
+    no station): each block's joint or station and the edges between."""
+    cells = sorted(cell for cell, s in sides.items() if colour in s.values())
+    if not cells:
+        return []
+    ends = [cell for cell in cells if list(sides[cell].values()).count(colour) == 1]
+    start = ends[0] if ends else cells[0]
+    points, cell, came, seen = [], start, None, set()
+    if not ends:
+        came = sorted(sd for sd, c in sides[start].items() if c == colour)[0]
+    while True:
+        cx, cz = centre_of(cell, rows)
+        mine = sorted(sd for sd, c in sides[cell].items() if c == colour)
+        out = [sd for sd in mine if sd != came]
+        if len(mine) == 1:  # a station: the route starts or ends here
+            x, z = SIDES[mine[0]]
+            points.append((cx + x * 0.3, cz + z * 0.3))
+            if came is not None:
+                break
+        elif len(mine) == 2:
+            jx, jz = joint_of(sides[cell], colour, mine)
+            points.append((cx + jx, cz + jz))
+        else:
+            points.append((cx, cz))
+        if cell in seen or not out:
+            break
+        seen.add(cell)
+        side = out[0]
+        x, z = SIDES[side]
+        points.append((cx + x * HALF, cz + z * HALF))
+        cell, came = neighbour(cell, side), OPPOSITE[side]
+        if cell not in sides:
+            break
+    return points
+
+
+# What rides the solved line in each colour, and how it looks.
+VEHICLES = {
+    "B": ("Tram", [1.3, 0.7, 0.6], [0.9, 0.2, 0.25]),
+    "R": ("Boat", [1.0, 0.4, 0.5], [0.85, 0.5, 0.25]),
+    "Y": ("Cart", [0.9, 0.5, 0.55], [0.62, 0.4, 0.22]),
+}
+RIDE_SPEED = 4.0  # world units a second along the line
+RIDE_LONGEST = 6.0  # seconds: a long line is ridden faster
+
+
+def ride(route, start, height, delay):
+    """End moves that carry a vehicle from `start` onto the route and along it, one leg a move."""
+    legs, at, t = [], start, delay
+    points = [(x, height, z) for x, z in route]
+    length = sum(math.dist(a, b) for a, b in zip([start] + points, points))
+    speed = max(RIDE_SPEED, length / RIDE_LONGEST)
+    for p in points:
+        d = math.dist(at, p)
+        if d < 1e-6:
+            continue
+        yaw = -math.degrees(math.atan2(p[2] - at[2], p[0] - at[0]))
+        time = max(0.1, d / speed)
+        legs.append({"target": [r2(v) for v in p], "rotation": [0, r2(yaw), 0], "time": r2(time), "delay": r2(t)})
+        at, t = p, t + time
+    return legs
+
+
+TRAIL = {"B": (0.42, [0.3, 0.6, 1.0]), "R": (0.56, [0.3, 0.72, 0.96]), "Y": (0.36, [1.0, 0.86, 0.22])}
+
+
+def trail(route, colour):
+    """The ridden line drawn on the ground, shown at the end: where the bases
+    sink away it stays behind as the road, track or river the vehicle rides."""
+    width, tint = TRAIL[colour]
+    items = []
+    for n, (a, b) in enumerate(zip(route, route[1:])):
+        length = math.dist(a, b)
+        if length < 1e-6:
+            continue
+        yaw = -math.degrees(math.atan2(b[1] - a[1], b[0] - a[0]))
+        items.append({"name": "Trail %d" % n, "shape": "Box", "position": [r2((a[0] + b[0]) / 2), -0.49, r2((a[1] + b[1]) / 2)],
+                      "rotation": [0, r2(yaw), 0], "scale": [r2(length + width), 0.02, width], "color": tint, "onEnd": True})
+    return items
+
+
+def lamps_for(blocks):
+    """A lamp over every station, lit when the level is solved."""
+    items = []
+    for block in blocks:
+        bx, _, bz = block["position"]
+        for x, z in block.get("stations", []):
+            n = len(items) // 2
+            items.append({"name": "Lamp post %d" % n, "shape": "Cylinder", "position": [r2(bx + x), 0.95, r2(bz + z)],
+                          "scale": [0.08, 0.9, 0.08], "color": [0.25, 0.25, 0.3], "onEnd": True})
+            items.append({"name": "Lamp %d" % n, "shape": "Sphere", "position": [r2(bx + x), 1.5, r2(bz + z)],
+                          "scale": [0.34, 0.34, 0.34], "color": [1.0, 0.92, 0.5], "onEnd": True})
+    return items
+
+
+def scenery_for(name, rows, cols, extras, rng, sides, palette, hide_conn, hide_base):
     items = []
     width, depth = cols * GRID, rows * GRID
     x0, z0 = -HALF - 0.8, -HALF - 0.8
@@ -256,7 +375,11 @@ def scenery_for(name, rows, cols, extras, rng):
         items.append({"name": "Crown %d" % i, "shape": "Sphere", "position": [r2(x), r2(h - 0.3), r2(z)],
                       "scale": [0.9, 0.9, 0.9], "color": [0.25, 0.55, 0.27]})
     moves = []
+    # Something appears at every level's end: what the design names, else a
+    # house by the board where no lamp lights a station.
     reveal = extras.get("reveal")
+    if not reveal and not any(len([c for c in s.values() if c == k]) == 1 for s in sides.values() for k in s.values()):
+        reveal = "house"
     if reveal:
         x, z = width / 2 - HALF, z1 + 1.2
         if reveal == "heart":
@@ -272,18 +395,23 @@ def scenery_for(name, rows, cols, extras, rng):
                           "color": [0.85, 0.85, 0.9], "onEnd": True})
             items.append({"name": "Flag", "shape": "Box", "position": [r2(x + 0.3), 1.8, r2(z)], "scale": [0.6, 0.35, 0.05],
                           "color": [0.95, 0.4, 0.2], "onEnd": True})
+    # Every level ends with a ride along its solved line: the tram or the boat
+    # the level names, else the tram on blue, the boat on a river, the cart on
+    # a yellow path. It rides on the lines where they stay, on the bases where
+    # only the lines go, and where both go it waits for the bases to sink and
+    # rides the line left drawn on the ground.
     move = extras.get("move")
-    if move:
-        start = [r2(x0 - 1.5), 0.0, r2(z0 - 0.5)]
-        target = [r2(x1 + 0.2), 0.0, r2(z1 + 1.0)]
-        if move == "boat":
-            items.append({"name": "Boat", "shape": "RoundedBox", "position": start, "scale": [1.0, 0.4, 0.5],
-                          "color": [0.85, 0.5, 0.25]})
-        else:
-            items.append({"name": "Tram", "shape": "RoundedBox", "position": start, "scale": [1.3, 0.7, 0.6],
-                          "color": [0.9, 0.2, 0.25]})
-        moves.append({"object": "Boat" if move == "boat" else "Tram", "target": target, "rotation": [0, -35, 0],
-                      "time": 1.0, "delay": 0.5})
+    colour = {"tram": "B", "boat": "R"}.get(move) or ("B" if "B" in palette else ("R" if "R" in palette else "Y"))
+    vehicle, scale, tint = VEHICLES[colour]
+    bare = hide_conn and hide_base
+    height = -0.5 + scale[1] / 2 + (0.0 if bare else (1.0 if hide_conn else 1.1))
+    start = (r2(x0 - 1.5), r2(-0.5 + scale[1] / 2), r2(z0 - 0.5))
+    items.append({"name": vehicle, "shape": "RoundedBox", "position": list(start), "scale": scale, "color": tint})
+    route = route_of(sides, rows, colour)
+    for leg in ride(route, start, height, 2.2 if bare else 0.3):
+        moves.append(dict({"object": vehicle}, **leg))
+    if bare:
+        items += trail(route, colour)
     return items, moves
 
 
@@ -325,7 +453,8 @@ def make_level(index, design):
         blocks.append(block)
     hide_conn, hide_base = END_FLAGS[index % 4]
     extent = max(rows, cols) * GRID / 2
-    scenery, moves = scenery_for(name, rows, cols, extras, rng)
+    scenery, moves = scenery_for(name, rows, cols, extras, rng, sides, palette, hide_conn, hide_base)
+    scenery += lamps_for(blocks)
     level = {
         "name": name,
         "grid": GRID,

@@ -95,6 +95,14 @@ TEST_F(PathPlayTest, SimpleIsSolvedBySwapsThenNextGoesOn) {
     ASSERT_EQ(s["path"]["state"], "Solved");
     EXPECT_EQ(s["path"]["moves"], swaps);
     for (const json& b : s["path"]["blocks"]) EXPECT_EQ(b["lit"], true) << "the solved network lights end to end: " << b["name"];
+    // Its glow runs over every piece while the end actions wait.
+    EXPECT_LT(s["path"]["litSegments"], s["path"]["segments"]) << "the glow starts at one end";
+    run("step 0.8");
+    s = state();
+    EXPECT_EQ(s["path"]["state"], "Solved");
+    EXPECT_EQ(s["path"]["segments"], 8);
+    EXPECT_EQ(s["path"]["litSegments"], s["path"]["segments"]);
+    for (const json& b : s["path"]["blocks"]) EXPECT_EQ(b["litSegments"], 2) << b["name"];
     run("step 2.5");
     s = state();
     EXPECT_EQ(s["path"]["state"], "Ended");

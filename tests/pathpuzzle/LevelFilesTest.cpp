@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <set>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "core/GameBase.h"
@@ -68,6 +70,50 @@ TEST(PathLevelFiles, TheSetCoversWhatItShould) {
     EXPECT_TRUE(flight);
     EXPECT_GE(longestChain, 6);
     EXPECT_LE(longestChain, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Every level's end shows something: a vehicle rides its solved line, leg
+// after leg with no gap or overlap, through the designed connectors, joints
+// and stations, and something appears (lamps on the stations, a reveal, or
+// the ridden line left on the ground where the bases sink away).
+TEST(PathLevelFiles, EveryLevelEndsWithARideAlongItsSolvedLine) {
+    for (const char* name : kPathPuzzleLevels) {
+        SCOPED_TRACE(name);
+        const PathLevel level = *PathLevel::Load(PathLevel::FileFor(name)).Level;
+        ASSERT_GE(level.EndMoves.size(), 3u);
+        const std::string rider = level.EndMoves.front().Object;
+        EXPECT_TRUE(std::any_of(level.Sceneries.begin(), level.Sceneries.end(),
+                                [&](const PathLevel::Scenery& s) { return s.Name == rider; }));
+        EXPECT_TRUE(std::any_of(level.Sceneries.begin(), level.Sceneries.end(),
+                                [](const PathLevel::Scenery& s) { return s.OnEnd; }));
+        std::vector<glm::vec2> onLine;
+        for (const PathLevel::Block& b : level.Blocks) {
+            const glm::vec2 centre{b.Position.x, b.Position.z};
+            onLine.push_back(centre);
+            for (const PathLevel::Connector& c : b.Connectors) onLine.push_back(centre + c.Position);
+            for (const glm::vec2 s : b.Stations) onLine.push_back(centre + s);
+            // A joint as drawn: in its corner, half way there beside a station, or in the middle.
+            for (const PathLevel::Line& l : b.Lines) {
+                onLine.push_back(centre + l.To);
+                onLine.push_back(centre + l.To * 0.5f);
+            }
+        }
+        for (std::size_t i = 0; i < level.EndMoves.size(); ++i) {
+            const PathLevel::EndMove& leg = level.EndMoves[i];
+            EXPECT_EQ(leg.Object, rider);
+            if (i + 1 < level.EndMoves.size()) {
+                EXPECT_NEAR(level.EndMoves[i + 1].Delay, leg.Delay + leg.Time, 0.01f) << "leg " << i;
+            }
+            const glm::vec2 at{leg.TargetPosition.x, leg.TargetPosition.z};
+            float nearest = 1e9f;
+            for (const glm::vec2 p : onLine) nearest = std::min(nearest, glm::length(at - p));
+            EXPECT_LE(nearest, 0.01f) << "leg " << i << " leaves the line";
+        }
+    }
 }
 
 }  // namespace

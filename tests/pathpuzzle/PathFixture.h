@@ -46,6 +46,7 @@ public:
         level.AutoMix = autoMix;
         level.OnEndHideConn = false;
         level.OnEndHideBase = false;
+        level.LightUpTime = 0.0f;  // the end plays at once; the light-up's own test turns it on
         level.Blocks = std::move(blocks);
         return level;
     }

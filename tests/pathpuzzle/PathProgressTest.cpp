@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreFixture.h"
-#include "game/GameModes.h"
-#include "pathpuzzle/PathLevelFlow.h"
 #include "pathpuzzle/PathProgress.h"
 
 namespace {
@@ -31,17 +29,9 @@ TEST_F(PathProgressTest, KeepsTheFewestMovesAndCountsEachLevelOnce) {
     EXPECT_EQ(PathProgress::SolvedCount(), 24);
 }
 
-TEST_F(PathProgressTest, ModeRowListsTheLevelsWithTheirBadges) {
-    const GameMode* mode = FindGameMode("pathpuzzle");
-    ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->Scenes.size(), 24u);
-    EXPECT_EQ(mode->Scenes.front(), "simple");
-    EXPECT_EQ(mode->Scenes.back(), "city2");
+TEST_F(PathProgressTest, TheBadgeNamesTheBestMoves) {
     PathProgress::Record("city2", 30);
-    ASSERT_TRUE(mode->Badge);
-    EXPECT_EQ(mode->Badge("city2"), "best 30 moves");
-    EXPECT_EQ(PathLevelFlow::NextScene("simple"), "charge");
-    EXPECT_EQ(PathLevelFlow::NextScene("city2"), kModesScene);
+    EXPECT_EQ(PathProgress::Badge("city2"), "best 30 moves");
 }
 
 }  // namespace

@@ -150,11 +150,15 @@ TEST_F(ModesSceneTest, AModeWithScenesOpensTheirGridAndBackReturnsToTheTiles) {
 
 TEST_F(ModesSceneTest, GridTilesCarryTheirModesProgressLine) {
     openModes();
-    const GameMode& path = *FindGameMode("pathpuzzle");
-    if (!path.Available(engine) || !path.Badge || path.Scenes.empty()) GTEST_SKIP() << "no path puzzle yet";
-    ASSERT_TRUE(tap(engine, "pathpuzzle"));
-    const std::string& first = path.Scenes.front();
-    const std::string badge = path.Badge(first);
+    // The physics playground keeps its grid (the path puzzle has a level list of its own).
+    const GameMode& physics = *FindGameMode("physics");
+    ASSERT_TRUE(physics.Available(engine) && physics.Badge && !physics.Scenes.empty());
+    store.setInt("SceneBest." + physics.Scenes.front(), 93);
+    openModes();
+    ASSERT_TRUE(tap(engine, "physics"));
+    const std::string& first = physics.Scenes.front();
+    const std::string badge = physics.Badge(first);
+    EXPECT_FALSE(badge.empty());
     if (!badge.empty()) {
         EXPECT_TRUE(contains(tileTexts(first), badge));
     }
