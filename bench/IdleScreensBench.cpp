@@ -8,8 +8,9 @@
 //
 // Screens: the menu, the modes screen, the settings, the pause panel, a
 // level's end panel, a path level, the towers and the lock waiting for a tap,
-// and the garden in play waiting for a drag (its play clock runs on screen in
-// milliseconds, so it draws every frame by design).
+// and the garden in play waiting for a drag, with its first lesson's ghost
+// finger moving and with the lesson put away (then only the play clock's
+// label changes, once a second).
 #if HARVEST_HAS_WINDOW
 #include <chrono>
 #include <cstdlib>
@@ -133,6 +134,13 @@ int main(int argc, char** argv) {
     Register("towers", {"towers", {}});
     Register("lock", {"lock", {}});
     Register("garden_in_play", {"start", [](Automation& a) { TouchThePair(a); }});
+    // The same with the drag lesson put away, so its ghost finger does not
+    // move: only the play clock's label changes, once a second.
+    Register("garden_waiting", {"start", [](Automation& a) {
+                                    TouchThePair(a);
+                                    a.execute("press LessonSkip");
+                                    a.execute("step 8");  // the next lesson in words comes and goes
+                                }});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -50,6 +50,10 @@ inline std::unique_ptr<OffscreenWindow> OpenOffscreenWindow() {
     // HARVEST_GROUND=mesh draws a plain ground as a mesh, to compare with its clear.
     const char* ground = std::getenv("HARVEST_GROUND");
     w->renderer->setGroundAsClear(!ground || std::string(ground) != "mesh");
+    // HARVEST_UI_PROGRAMS=full draws every interface item with the full
+    // interface program, to compare with the smallest program for each.
+    const char* ui = std::getenv("HARVEST_UI_PROGRAMS");
+    w->renderer->setSmallestUiPrograms(!ui || std::string(ui) != "full");
     return w;
 }
 

@@ -1,5 +1,8 @@
 // Cost of the tween system against tweeny (Debian's libtweeny-dev) on the same
 // workloads: 10,000 running tweens, one float or one 3D position each.
+// Like for like: callback against callback (BM_Ours_Float / BM_Tweeny_Float,
+// BM_Ours_Vec3Value / BM_Tweeny_Vec3Value) and typed against typed
+// (BM_Ours_FloatRaw / BM_Tweeny_FloatRaw: a float written each step).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -104,6 +107,23 @@ void BM_Tweeny_Float(benchmark::State& state) {
     const std::uint64_t before = g_allocations;
     for (auto _ : state) {
         for (auto& t : tweens) t.step(kFrameMs);
+        benchmark::DoNotOptimize(values.data());
+    }
+    reportPerTween(state, before);
+}
+
+// Tweeny's typed form: no callback, each step returns the value and the
+// caller stores it (like for like with a typed target of ours, BM_Ours_FloatRaw).
+void BM_Tweeny_FloatRaw(benchmark::State& state) {
+    std::vector<float> values(kTweens);
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+        tweens.push_back(tweeny::from(0.0f).to(1.0f).during(kLongMs).via(tweeny::easing::quadraticOut));
+    }
+    const std::uint64_t before = g_allocations;
+    for (auto _ : state) {
+        for (int i = 0; i < kTweens; ++i) values[std::size_t(i)] = tweens[std::size_t(i)].step(kFrameMs);
         benchmark::DoNotOptimize(values.data());
     }
     reportPerTween(state, before);
@@ -269,6 +289,7 @@ BENCHMARK(BM_Ours_Float);
 BENCHMARK(BM_Ours_FloatRaw);
 BENCHMARK(BM_Ours_FloatComponent);
 BENCHMARK(BM_Tweeny_Float);
+BENCHMARK(BM_Tweeny_FloatRaw);
 BENCHMARK(BM_Ours_Vec3Value);
 BENCHMARK(BM_Tweeny_Vec3Value);
 BENCHMARK(BM_Ours_MoveTransform);

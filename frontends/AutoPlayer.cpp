@@ -330,7 +330,8 @@ bool AutoPlayer::playSearched(LevelResult& result) {
     // Picking up the bomb does not start the level; only the hand does.
     const bool canBomb = s["bomb"].value("shown", false) && s["flags"]["started"].get<bool>();
     const Board board = Board::from(s["board"]);
-    for (const PlacementSearch::Move& m : PlacementSearch().rank(st, pair, next, canBomb)) {
+    const auto ranked = PlacementSearch().rank(st, pair, next, canBomb);
+    for (const PlacementSearch::Move& m : ranked) {
         if (m.bomb) {
             if (failed_.count({m.r1, m.c1, -1, -1}) != 0) continue;
             dragTo(s["bomb"], board.field.at({m.r1, m.c1}), true);
@@ -344,8 +345,14 @@ bool AutoPlayer::playSearched(LevelResult& result) {
             return true;
         }
         if (failed_.count({m.r1, m.c1, m.r2, m.c2}) != 0) continue;
+        if (result.dealt.empty()) result.start = st;
         const bool placed = placeAt(s, m.r1, m.c1, m.r2, m.c2);
-        if (placed) ++result.placements;
+        if (placed) {
+            ++result.placements;
+            if (!result.dealt.empty()) result.dealt.pop_back();  // the preview shown with it is the next pair
+            result.dealt.push_back(pair);
+            result.dealt.push_back(next);
+        }
         return true;
     }
     return false;

@@ -3,10 +3,12 @@
 #include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "frontends/Automation.h"
+#include "frontends/PlacementSearch.h"
 
 // The autoplayer of tests, soak runs and balance reports. It reads the
 // automation snapshot and plays through the real finger path.
@@ -29,6 +31,11 @@ public:
         int placements = 0;
         int bombs = 0;
         double seconds = 0.0;   // game time from the first touch to the end
+        // The strong player's game as the search saw it, for the draw oracle:
+        // the board before the first placement and every pair dealt, in order
+        // (the placed ones, then the preview shown last).
+        PlacementSearch::State start;
+        std::vector<std::array<int, 2>> dealt;
         std::string line() const;
     };
 

@@ -61,6 +61,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
             o.dev = true;
             continue;
         }
+        if (flag == "--oracle") {
+            o.oracle = true;
+            continue;
+        }
         if (flag == "--always-draw" || flag == "--first-frame") {
             (flag == "--always-draw" ? o.alwaysDraw : o.firstFrame) = true;
             continue;
@@ -173,5 +177,7 @@ std::string CommandLine::usage() {
            "  --player NAME     the autoplayer: strong (searches the placements, default) or simple (greedy)\n"
            "  --balance A-B     win rate and median placements per level A..B (counted from 0), both players\n"
            "  --seeds N         seeds per level for --balance (default: 10)\n"
+           "  --oracle          with --balance: replay every day the strong player lost with a player that\n"
+           "                    sees all the pairs it got, to tell a lost draw from a weak play\n"
            "  --help            show this list\n";
 }

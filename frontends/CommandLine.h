@@ -21,6 +21,7 @@ struct RunOptions {
     std::optional<int> autoplay;  // let the autoplayer play this many levels
     std::optional<std::pair<int, int>> balance;  // autoplayer balance report over these levels (counted from 0)
     int seeds = 10;            // seeds per level for the balance report
+    bool oracle = false;       // balance: replay each day the strong player lost with the draw oracle
     std::string player = "strong";  // the autoplayer of --autoplay: "strong" (search) or "simple" (greedy)
     // Window mode.
     bool fullscreen = false;

@@ -109,7 +109,20 @@ bool PlacementSearch::hasMove(const State& s) {
 double PlacementSearch::heuristic(const State& s) const {
     int deficit = std::max(0, s.goalAll - s.popCount);
     for (std::size_t i = 0; i < s.goalColor.size(); ++i) deficit += std::max(0, s.goalColor[i] - s.popColor[i]);
-    int free = 0, alike = 0, ripe = 0;
+    // A colour still matters while the all-colours goal or its own goal is open.
+    const bool allOpen = s.goalAll > s.popCount;
+    auto needed = [&](int colour) {
+        return allOpen || (colour < int(s.goalColor.size()) &&
+                           s.goalColor[std::size_t(colour)] > s.popColor[std::size_t(colour)]);
+    };
+    // Judged hundreds of thousands of times a move: no allocation here.
+    constexpr std::size_t kCells = 256;
+    std::array<char, kCells> seen{};
+    std::array<int, kCells> group{};
+    // Endless play is judged as before, without the groups: a stronger
+    // endless player only plays longer runs, and the soaks would run longer.
+    const bool groups = !s.endless && s.color.size() <= kCells;
+    int free = 0, alike = 0, ripe = 0, open = 0;
     for (int r = 0; r < s.size; ++r) {
         for (int c = 0; c < s.size; ++c) {
             const int here = s.at(r, c);
@@ -118,11 +131,32 @@ double PlacementSearch::heuristic(const State& s) const {
             // Two touching crops of one colour wait for a third.
             alike += int(s.at(r + 1, c) == here) + int(s.at(r, c + 1) == here);
             ripe += std::min(s.count[std::size_t(r * s.size + c)], 3) - 1;  // grown crops are closer to their pop
+            if (!groups || seen[std::size_t(r * s.size + c)]) continue;
+            // The group here: every crop of it counts again when one more of
+            // its colour lands beside it, so a group with a free neighbour is
+            // goal progress in waiting.
+            std::size_t members = 0;
+            group[members++] = r * s.size + c;
+            seen[std::size_t(r * s.size + c)] = 1;
+            bool reachable = false;
+            for (std::size_t k = 0; k < members; ++k) {
+                const int gr = group[k] / s.size, gc = group[k] % s.size;
+                for (auto [dr, dc] : kRightOffsets) {
+                    const int nr = gr + dr, nc = gc + dc, there = s.at(nr, nc);
+                    reachable = reachable || there == kFree;
+                    if (there != here || seen[std::size_t(nr * s.size + nc)]) continue;
+                    seen[std::size_t(nr * s.size + nc)] = 1;
+                    group[members++] = nr * s.size + nc;
+                }
+            }
+            if (reachable && needed(here)) open += std::min(int(members), 6);
         }
     }
     // Goals first; then room for the next pairs, crops waiting for a third of
-    // their colour, crops close to popping, and the bomb kept in hand.
-    double value = -10.0 * deficit + 4.0 * freePairs(s) + 2.0 * free + 3.0 * alike + 2.0 * ripe + 15.0 * s.bombs;
+    // their colour, crops close to popping, groups a needed crop can still
+    // reach, and the bomb kept in hand.
+    double value = -kDeficit * deficit + 4.0 * freePairs(s) + 2.0 * free + 3.0 * alike + 2.0 * ripe + 3.0 * open +
+                   (s.endless ? kBombKeptEndless : kBombKept) * s.bombs;
     if (s.endless) value += s.score;
     return value;
 }

@@ -55,6 +55,14 @@ public:
 
 private:
     static constexpr double kWin = 1e6;
+    // What one crop still missing from the goals costs.
+    static constexpr double kDeficit = 10.0;
+    // The bomb kept in hand is worth a drop on a crowded board: eight crops
+    // counted toward the goals. Valued lower, it was spent early on a few
+    // crops and missing later, when a full board needed it to go on.
+    static constexpr double kBombKept = 8 * kDeficit;
+    // Endless play keeps the old worth (see heuristic).
+    static constexpr double kBombKeptEndless = 15.0;
     // The first moves searched one pair deeper, over every colour the hand may deal.
     static constexpr std::size_t kRefined = 6;
     // Boards judged per refined search at most: a nearly full board (few

@@ -22,6 +22,7 @@
 #include "frontends/AutoPlayer.h"
 #include "frontends/Automation.h"
 #include "frontends/CommandLine.h"
+#include "frontends/DrawOracle.h"
 #include "frontends/GameSession.h"
 
 #if HARVEST_HAS_WINDOW
@@ -78,7 +79,14 @@ int RunAutoplay(engine::Engine& engine, int levels, AutoPlayer::Player kind) {
 struct BalanceRow {
     int wins = 0;
     int medianPlacements = 0;
+    // The strong player's losses replayed by the draw oracle, by its verdict.
+    int oracleWon = 0, oracleLost = 0, oracleUnknown = 0;
+    std::vector<int> winnableSeeds;  // lost by the player, won by the oracle with the same pairs
 };
+
+// Pairs the oracle may need beyond those the lost game dealt: the game's own
+// random stream, drawn on from where the game left it.
+constexpr int kOraclePairsAfter = 40;
 
 BalanceRow Balance(const RunOptions& options, int level, AutoPlayer::Player kind) {
     BalanceRow row;
@@ -93,9 +101,22 @@ BalanceRow Balance(const RunOptions& options, int level, AutoPlayer::Player kind
         Automation automation(session.engine());
         AutoPlayer player(automation, kind);
         automation.execute("step 0.1");
-        const AutoPlayer::LevelResult result = player.playLevel();
+        AutoPlayer::LevelResult result = player.playLevel();
         row.wins += result.success ? 1 : 0;
         placements.push_back(result.placements);
+        if (!options.oracle || kind != AutoPlayer::Player::Strong || result.success || result.dealt.empty()) continue;
+        engine::Random& random = session.engine().random();
+        for (int i = 0; i < kOraclePairsAfter; ++i) {
+            const int a = random.range(0, result.start.colors);
+            result.dealt.push_back({a, random.range(0, result.start.colors)});
+        }
+        const DrawOracle::Verdict verdict = DrawOracle().solve(result.start, result.dealt).verdict;
+        if (verdict == DrawOracle::Verdict::Won) {
+            ++row.oracleWon;
+            row.winnableSeeds.push_back(seed);
+        }
+        row.oracleLost += verdict == DrawOracle::Verdict::Lost ? 1 : 0;
+        row.oracleUnknown += verdict == DrawOracle::Verdict::Unknown ? 1 : 0;
     }
     std::sort(placements.begin(), placements.end());
     row.medianPlacements = placements[placements.size() / 2];
@@ -103,18 +124,29 @@ BalanceRow Balance(const RunOptions& options, int level, AutoPlayer::Player kind
 }
 
 // Both players side by side: a day the strong one loses is hard for a good
-// player; a day only the simple one loses punishes carelessness.
+// player; a day only the simple one loses punishes carelessness. With the
+// oracle, each strong loss is replayed knowing every pair: "winnable" losses
+// are the player's, "draw" losses no player could have won.
 int RunBalance(const RunOptions& options) {
     std::printf("%-5s  %-32s  %-32s\n", "", "simple player", "strong player");
-    std::printf("%-5s  %-10s  %-8s  %-10s  %-10s  %-8s  %-10s\n", "level", "wins/seeds", "win rate", "placements",
+    std::printf("%-5s  %-10s  %-8s  %-10s  %-10s  %-8s  %-10s", "level", "wins/seeds", "win rate", "placements",
                 "wins/seeds", "win rate", "placements");
+    if (options.oracle) std::printf("  %-8s  %-5s  %-7s  %s", "winnable", "draw", "unknown", "winnable seeds");
+    std::printf("\n");
     for (int level = options.balance->first; level <= options.balance->second; ++level) {
         const BalanceRow simple = Balance(options, level, AutoPlayer::Player::Simple);
         const BalanceRow strong = Balance(options, level, AutoPlayer::Player::Strong);
         auto ratio = [&](int wins) { return std::to_string(wins) + "/" + std::to_string(options.seeds); };
-        std::printf("%5d  %10s  %7.0f%%  %10d  %10s  %7.0f%%  %10d\n", level + 1, ratio(simple.wins).c_str(),
+        std::printf("%5d  %10s  %7.0f%%  %10d  %10s  %7.0f%%  %10d", level + 1, ratio(simple.wins).c_str(),
                     100.0 * simple.wins / options.seeds, simple.medianPlacements, ratio(strong.wins).c_str(),
                     100.0 * strong.wins / options.seeds, strong.medianPlacements);
+        if (options.oracle) {
+            std::string seeds;
+            for (int seed : strong.winnableSeeds) seeds += (seeds.empty() ? "" : ",") + std::to_string(seed);
+            std::printf("  %8d  %5d  %7d  %s", strong.oracleWon, strong.oracleLost, strong.oracleUnknown,
+                        seeds.c_str());
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     return 0;

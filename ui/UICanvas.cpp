@@ -78,10 +78,15 @@ void UICanvas::onStart() {
 
 void UICanvas::onUpdate() {
     // The play clock runs while a level is being played; the Timer label shows it.
-    if (GameBase::LevelStarted() && !GameBase::LevelFinished()) {
-        Seconds += engine::Engine::current().time().deltaTime;
-    }
-    if (engine::Text* timer = Timer.get()) timer->setText(GetTimer());
+    engine::Engine& engine = engine::Engine::current();
+    const bool running = GameBase::LevelStarted() && !GameBase::LevelFinished();
+    if (running) Seconds += engine.time().deltaTime;
+    engine::Text* timer = Timer.get();
+    if (!timer) return;
+    timer->setText(GetShownTimer());
+    // The label changes once a second: a board waiting for a drag is a still
+    // picture the window need not draw until then.
+    if (running) engine.requestFrameAt(engine.time().time + (std::floor(double(Seconds)) + 1.0 - double(Seconds)));
 }
 
 void UICanvas::FadeIn(engine::CanvasGroup& panel) {
@@ -241,6 +246,13 @@ std::string UICanvas::GetTimer() const {
     const int ms = std::min(999, int(std::nearbyint(millis)));
     char out[32];
     std::snprintf(out, sizeof out, "%02d:%02d:%03d", whole / 60, whole % 60, ms);
+    return out;
+}
+
+std::string UICanvas::GetShownTimer() const {
+    const int whole = int(Seconds);
+    char out[32];
+    std::snprintf(out, sizeof out, "%02d:%02d", whole / 60, whole % 60);
     return out;
 }
 

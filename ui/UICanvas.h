@@ -56,6 +56,9 @@ public:
     void ShowHint(const std::string& text);
     void ShowHide(engine::CanvasGroup* panel, bool show, bool nice);
     std::string GetTimer() const;
+    // What the Timer label shows: GetTimer's minutes and seconds, without the
+    // milliseconds that would change the picture every frame.
+    std::string GetShownTimer() const;
     void OnDebug();
     void OnNext();
     void OnContinue();

@@ -139,6 +139,46 @@ void main() {
 }
 )";
 
+// Mesa's software rasteriser runs every branch of a shader for every pixel
+// (the branches only mask lanes), so the interface draws each run of items
+// with the smallest program that draws it: text samples its atlas, a quad
+// without a fill has only the rounded-corner distance, and only quads with a
+// fill pay for the fill tests (the radial one takes an arc tangent); a run
+// of square quads without a fill only writes its colour. Each computes what
+// the full program's branch for its items computes.
+const char* kUiTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+}
+)";
+
+const char* kUiPlainFragment = R"(
+in vec4 vColor;
+in vec2 vLocal;
+in vec3 vShape;
+out vec4 fragColor;
+void main() {
+    float alpha = vColor.a;
+    if (vShape.z > 0.0) {
+        vec2 halfSize = vShape.xy * 0.5;
+        vec2 q = abs(vLocal * vShape.xy - halfSize) - (halfSize - vec2(vShape.z));
+        float dist = length(max(q, 0.0)) - vShape.z;
+        alpha *= clamp(0.5 - dist, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+const char* kUiSquareFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // "Always" draws with the depth test off: the same pixels, less work.
 void setDepthCompare(engine::CompareFunction compare) {
     using engine::CompareFunction;
@@ -188,7 +228,9 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init() {
     if (!lit_.build("lit", kLitVertex, kLitFragment) || !flat_.build("flat", kFlatVertex, kFlatFragment) ||
-        !ui_.build("ui", kUiVertex, kUiFragment)) {
+        !ui_.build("ui", kUiVertex, kUiFragment) || !uiText_.build("ui text", kUiVertex, kUiTextFragment) ||
+        !uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment) ||
+        !uiSquare_.build("ui square", kUiVertex, kUiSquareFragment)) {
         return false;
     }
     glGenBuffers(1, &instanceVbo_);
@@ -265,21 +307,54 @@ bool GlRenderer::init() {
 
 void GlRenderer::render(const FrameDrawList& frame, glm::ivec2 viewport) {
     stats_ = {};
+    // Mesa compiles a program for its state at the program's first draw, and
+    // the first frame on screen waits for every one it uses: that frame
+    // draws the interface with the full program alone, and the smaller ones
+    // (a saving on every later frame) are compiled from the second frame on.
+    uiSmallestThisFrame_ = smallestUiPrograms_ && framesRendered_ > 0;
+    ++framesRendered_;
     glViewport(0, 0, viewport.x, viewport.y);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GroundRows ground = ready_ && groundAsClear_ ? groundRows(frame, viewport) : GroundRows{};
+    clear(frame, ground, viewport);
     if (!ready_) return;
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    drawMeshes(frame, viewport);
+    drawMeshes(frame, viewport, ground);
     drawLines(frame);
     for (const auto& layer : frame.worldLayers) drawLayer(layer);
     for (const auto& layer : frame.screenLayers) drawLayer(layer);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+// Depth and stencil are cleared together: the packed buffer then takes a
+// plain fill, where depth alone has Mesa's software rasteriser read and
+// mask every word to keep the stencil (about a sixth of a menu frame's CPU).
+// A ground seen as whole rows of one colour is the clear colour of the full
+// buffer (the fast clear); only the rows beside it take the scene's clear
+// colour, through scissored clears, which Mesa draws as quads.
+void GlRenderer::clear(const FrameDrawList& frame, const GroundRows& ground, glm::ivec2 viewport) {
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    const bool rows = ground.ground && ground.count > 0;
+    const glm::vec3 full = rows ? ground.color : glm::vec3(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
+    glClearColor(full.r, full.g, full.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!rows) return;
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    const int above = ground.first + ground.count;
+    if (ground.first > 0) {
+        glScissor(0, 0, viewport.x, ground.first);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (above < viewport.y) {
+        glScissor(0, above, viewport.x, viewport.y - above);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::useProgram(const ShaderProgram& program) {
@@ -381,21 +456,13 @@ GlRenderer::GroundRows GlRenderer::groundRows(const FrameDrawList& frame, glm::i
     return out;
 }
 
-void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport) {
+void GlRenderer::drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport, const GroundRows& ground) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     // Pixels per world unit at distance 1 in front of the camera: the projection's y scale times half the viewport.
     const float pixelsAtUnitDepth = std::fabs(frame.projection[1][1]) * 0.5f * static_cast<float>(viewport.y);
 
     // Opaque first in list order, then see-through ones from far to near
     // without writing depth, so they blend over what is behind them.
-    const GroundRows ground = groundAsClear_ ? groundRows(frame, viewport) : GroundRows{};
-    if (ground.ground && ground.count > 0) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, ground.first, viewport.x, ground.count);
-        glClearColor(ground.color.r, ground.color.g, ground.color.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-    }
     stats_.groundCleared = ground.ground != nullptr;
     std::vector<const MeshDraw*> opaque, blended;
     for (const auto& m : frame.meshes) {
@@ -595,6 +662,8 @@ void GlRenderer::pushQuad(const UiQuad& q) {
     };
     const UiVertex corners[4] = {v(0, 0), v(1, 0), v(1, 1), v(0, 1)};
     for (int k : {0, 1, 2, 0, 2, 3}) uiVertices_.push_back(corners[k]);
+    if (q.fill != FillMethod::None) uiFilled_ = true;
+    if (radius > 0.0f) uiRounded_ = true;
     ++stats_.uiQuads;
 }
 
@@ -618,6 +687,19 @@ GLuint GlRenderer::atlasTexture(const FontAtlas& atlas, bool bold) {
 
 void GlRenderer::flushUi(GLuint texture) {
     if (uiVertices_.empty()) return;
+    const ShaderProgram& program =
+        !uiSmallestThisFrame_ ? ui_
+        : texture != whiteTexture_ ? uiText_
+        : uiFilled_ ? ui_
+        : uiRounded_ ? uiPlain_
+                     : uiSquare_;
+    uiFilled_ = uiRounded_ = false;
+    if (&program != uiProgram_) {
+        uiProgram_ = &program;
+        useProgram(program);
+        program.set("uToClip", uiLayer_->toClip);
+        program.set("uTexture", 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(uiVao_);
@@ -632,9 +714,9 @@ void GlRenderer::flushUi(GLuint texture) {
 
 void GlRenderer::drawLayer(const UiLayer& layer) {
     if (layer.items.empty()) return;
-    useProgram(ui_);
-    ui_.set("uToClip", layer.toClip);
-    ui_.set("uTexture", 0);
+    uiLayer_ = &layer;
+    uiProgram_ = nullptr;  // each layer sets its own projection
+    uiFilled_ = uiRounded_ = false;
     setDepthCompare(layer.depthCompare);
     glDepthMask(GL_FALSE);
     // Items draw in order; consecutive ones sharing a texture go in one call.

@@ -62,6 +62,10 @@ public:
     // Off: a flat, plain ground is drawn as a mesh even where clearing its
     // rows to its colour gives the same pixels (for comparisons).
     void setGroundAsClear(bool on) { groundAsClear_ = on; }
+    // Off: every interface item is drawn with the full interface program
+    // instead of the smallest one that draws it (for comparisons). The first
+    // frame always draws with the full one: it compiles fewer programs.
+    void setSmallestUiPrograms(bool on) { smallestUiPrograms_ = on; }
 
 private:
     struct GpuMesh {
@@ -106,7 +110,8 @@ private:
         glm::vec3 color{0.0f};
     };
     GroundRows groundRows(const FrameDrawList& frame, glm::ivec2 viewport) const;
-    void drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport);
+    void clear(const FrameDrawList& frame, const GroundRows& ground, glm::ivec2 viewport);
+    void drawMeshes(const FrameDrawList& frame, glm::ivec2 viewport, const GroundRows& ground);
     void drawLines(const FrameDrawList& frame);
     void drawLayer(const UiLayer& layer);
     void flushUi(GLuint texture);
@@ -115,7 +120,14 @@ private:
 
     ShaderProgram lit_;
     ShaderProgram flat_;
-    ShaderProgram ui_;
+    ShaderProgram ui_;       // interface quads with a fill (and anything else)
+    ShaderProgram uiText_;   // glyphs from a font atlas
+    ShaderProgram uiPlain_;  // quads without a fill, some rounded
+    ShaderProgram uiSquare_;  // square quads without a fill
+    const ShaderProgram* uiProgram_ = nullptr;  // the one in use in this layer
+    const UiLayer* uiLayer_ = nullptr;
+    bool uiFilled_ = false;  // a quad waiting to be drawn has a fill
+    bool uiRounded_ = false;  // a quad waiting to be drawn has rounded corners
     std::array<std::array<GpuMesh, kMeshDetailLevels>, kMeshShapeCount> meshes_{};
     GLuint instanceVbo_ = 0;
     std::vector<Instance> instances_;
@@ -125,6 +137,9 @@ private:
     std::array<std::size_t, kMeshShapeCount * kMeshDetailLevels * 2> openBatches_{};
     bool detailBudget_ = true;
     bool groundAsClear_ = true;
+    bool smallestUiPrograms_ = true;
+    bool uiSmallestThisFrame_ = false;
+    long framesRendered_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint whiteTexture_ = 0;

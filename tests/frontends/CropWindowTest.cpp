@@ -191,7 +191,7 @@ TEST_F(CropWindow, TheFirstFrameOfALevelShowsOnlyTheMenu) {
         EXPECT_TRUE(texts.count("Modes"));
         EXPECT_TRUE(texts.count(std::string(scene) == "crop" ? "HARVEST DAY" : "ENDLESS GARDEN"));
         for (const char* hidden : {"DAY COMPLETE!", "NO ROOM LEFT", "GARDEN FULL", "Retry", "Next", "Continue",
-                                   "00:00:000", "PAUSED", "SETTINGS", "Resume"}) {
+                                   "00:00", "PAUSED", "SETTINGS", "Resume"}) {
             EXPECT_FALSE(texts.count(hidden)) << hidden;
         }
     }

@@ -216,6 +216,57 @@ TEST(GlRenderer, FillAmountAndAlphaShapeQuads) {
     EXPECT_GT(frame.share(px(20), px(720), px(380), px(780), {128, 128, 128, 255}, 3), 0.99);
 }
 
+// Text, square and rounded quads and filled ones, interleaved, over a lit box:
+// the smallest program for each run draws exactly the full program's pixels.
+TEST(GlRenderer, EachInterfaceProgramDrawsWhatTheFullOneDraws) {
+    auto& gl = OffscreenGl::get();
+    ASSERT_TRUE(gl.ok());
+    const glm::ivec2 size = gl.window->drawableSize();
+    FrameDrawList list;
+    list.clearColor = {0.2f, 0.3f, 0.4f, 1};
+    list.view = glm::lookAt(glm::vec3(0, 5, 5), glm::vec3(0), glm::vec3(0, 1, 0));
+    list.projection = glm::perspective(glm::radians(40.0f), float(size.x) / float(size.y), 0.1f, 50.0f);
+    MeshDraw box;
+    box.shape = MeshShape::Box;
+    box.color = {0.8f, 0.5f, 0.2f, 1};
+    list.meshes.push_back(box);
+    UiLayer layer = screenLayer(size);
+    UiText text;
+    text.text = "Grow 10 crops";
+    text.min = {40, 40};
+    text.max = {680, 140};
+    text.fontSize = 48;
+    text.color = {0.1f, 0.1f, 0.1f, 0.9f};
+    UiQuad rounded{{40, 200}, {680, 400}, {0.95f, 0.9f, 0.8f, 0.8f}};
+    rounded.cornerRadius = 30;
+    UiQuad square{{100, 250}, {300, 350}, {0.3f, 0.7f, 0.3f, 1}};
+    UiQuad radial{{400, 450}, {650, 700}, {1, 0, 0, 0.7f}, frontend::FillMethod::Radial360, 0.6f, 2, false, 20};
+    UiQuad horizontal{{40, 750}, {680, 850}, {0, 0, 1, 1}, frontend::FillMethod::Horizontal, 0.4f, 1, true, 12};
+    UiText label = text;
+    label.text = "Settings";
+    label.min = {40, 750};
+    label.max = {680, 850};
+    label.bold = true;
+    // Runs between texts: rounded and square, filled, square alone, rounded.
+    layer.items = {text, rounded, square, text, radial, horizontal, label, square, text, rounded};
+    list.screenLayers.push_back(layer);
+
+    gl.renderer->setSmallestUiPrograms(false);
+    const Frame full = renderFrame(list);
+    gl.renderer->setSmallestUiPrograms(true);
+    const Frame smallest = renderFrame(list);
+    ASSERT_EQ(full.pixels.size(), smallest.pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < full.pixels.size(); ++i) differing += full.pixels[i] != smallest.pixels[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    // The rounded panel's corner shows what is behind it, its middle does not.
+    const float s = static_cast<float>(size.y) / 1280.0f;
+    const auto corner = smallest.at(int(41 * s), int(201 * s));
+    EXPECT_NEAR(corner.b, 102, 3) << "the clear colour through the rounded corner";
+    // (0.95, 0.9, 0.8) at 0.8 twice over the clear colour.
+    EXPECT_GT(smallest.share(int(320 * s), int(210 * s), int(660 * s), int(240 * s), {235, 224, 200, 255}, 3), 0.9);
+}
+
 // A global colour reaches the lit shader ("_GlobalTint"), and clearing it
 // (transparent black) gives the plain light back. A world layer that asks
 // for "greater" draws only where something nearer is already drawn.

@@ -146,4 +146,29 @@ TEST(PlacementSearch, TakesTheWinningPlacementAndSeesALossComing) {
     EXPECT_TRUE(nextFits) << safe.r1 << "," << safe.c1 << " " << safe.r2 << "," << safe.c2;
 }
 
+TEST(PlacementSearch, KeepsTheBombForACrowdedBoard) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        bool bomb;
+    };
+    const Case cases[] = {
+        // Four crops on the board: a drop would count three of fifteen and
+        // leave nothing for the day the board fills up.
+        {"room left: place the pair", {"B1 . .", "R1 R1 Y1", ". . ."}, false},
+        // One free field and no two neighbouring ones: only the bomb goes on.
+        {"full but one field: drop it", {"B1 Y1 B1", "Y1 . Y1", "B1 Y1 R1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State s = Board(c.rows);
+        s.bombs = 1;
+        s.colors = 3;
+        s.goalAll = 15;
+        const std::vector<Move> ranked = PlacementSearch().rank(s, {1, 1}, {1, 0}, true);
+        ASSERT_FALSE(ranked.empty());
+        EXPECT_EQ(ranked.front().bomb, c.bomb) << ranked.front().r1 << "," << ranked.front().c1;
+    }
+}
+
 }  // namespace

@@ -154,11 +154,32 @@ TEST_F(CanvasTest, PlayClockRunsOnlyWhileTheLevelIsPlayed) {
     GameBase::StartGame();
     run(1.0f);
     EXPECT_NEAR(c.Seconds, 1.0f, 1.5f * kFrame);
-    EXPECT_EQ(c.Timer->text(), c.GetTimer());
+    EXPECT_EQ(c.Timer->text(), c.GetShownTimer());
     GameBase::EndGame(false, 0);
     const float atEnd = c.Seconds;
     run(1.0f);
     EXPECT_EQ(c.Seconds, atEnd);
+}
+
+TEST_F(CanvasTest, TimerLabelShowsWholeSecondsAndAsksForAFrameAtTheNext) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "00:00"}, {75.25f, "01:15"}, {3600.5f, "60:00"}, {59.999f, "00:59"}, {61.0f, "01:01"}};
+    start(3);
+    UICanvas& c = canvas();
+    for (const auto& [seconds, text] : cases) {
+        c.Seconds = seconds;
+        EXPECT_EQ(c.GetShownTimer(), text) << seconds;
+    }
+    c.Seconds = 0.0f;
+    GameBase::StartGame();
+    run(2.3f);
+    // Between whole seconds the label stays as it is; the window may sleep
+    // until the clock reaches the next one, and not past it.
+    EXPECT_EQ(c.Timer->text(), "00:02");
+    const double toNext = 3.0 - double(c.Seconds);
+    EXPECT_NEAR(engine.frameDemand().nextChange - engine.time().time, toNext, 1e-4);
+    run(float(toNext) + kFrame);
+    EXPECT_EQ(c.Timer->text(), "00:03");
 }
 
 TEST_F(CanvasTest, EveryPraiseTextCanBeDrawn) {
