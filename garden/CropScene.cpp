@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LogConsole.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "garden/CameraShake.h"
 #include "garden/CropAssets.h"
@@ -37,6 +38,7 @@
 #include "garden/HandNext.h"
 #include "garden/UIGameScore.h"
 #include "garden/UIGoalCounter.h"
+#include "ui/FramingAspect.h"
 #include "ui/GyroCameraOffset.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
@@ -88,7 +90,7 @@ const char* MarkGlyph(int color) {
 // goal: a mixed icon of the first colours), the number still to grow below,
 // and a check mark that joins the swatch once the goal is met. The first
 // day's "All" goal also says in words what it wants.
-void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec2 center) {
+Object& GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec2 center) {
     Object& holder = ui.Element(std::string("Goal") + GoalColorName(color), parent, center, {150.0f, 120.0f});
     // The number first: it is the counter's own text (its first in the hierarchy).
     ui.Label("Count", holder, "0", 40.0f, {75.0f, 102.0f}, {150.0f, 40.0f}, kInk);
@@ -116,7 +118,10 @@ void GoalCounter(Ui& ui, Object& parent, GoalColor color, Color swatch, glm::vec
         engine::Text& caption = ui.Label("Caption", holder, "", 32.0f, {330.0f, 45.0f}, {320.0f, 50.0f}, kInk);
         caption.setAlignment(engine::Text::Alignment::Left);
         counter.Caption = &caption;
+        // Landscape: beside the swatch, short of the board.
+        ui.Side(caption.object(), {0.0f, 0.0f}, {300.0f, 400.0f}, {260.0f, 50.0f});
     }
+    return holder;
 }
 
 // The goal counters' row, under the menu card and above the board's band.
@@ -144,7 +149,7 @@ void BuildGhost(Scene& scene, GardenHints& hints) {
 void BuildCanvas(Scene& scene, bool endless) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
+    ui.ScreenCanvas(root);
     auto& canvas = root.addComponent<UICanvas>();
 
     // Every panel lays out on the reference screen, centred on any other shape.
@@ -154,39 +159,59 @@ void BuildCanvas(Scene& scene, bool endless) {
     // the ways out (the front door, the other garden, the settings); the
     // board has the band between the goals and the hand to itself.
     engine::CanvasGroup& menu = ui.Panel("Menu", frame);
-    ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard);
-    ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk);
+    // On a landscape screen the card stands left of the board, the buttons
+    // in a row under its lines.
+    const glm::vec2 kLeft{0.0f, 0.0f};
+    ui.Side(ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard).object(), kLeft, {232.0f, 164.0f}, {440.0f, 300.0f});
+    ui.Side(ui.Label("Title", menu.object(), endless ? "ENDLESS GARDEN" : "HARVEST DAY", 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk)
+                .object(), kLeft, {232.0f, 60.0f});
     canvas.Level = &ui.Label("Level", menu.object(), "LEVEL 1", 34.0f, {360.0f, 112.0f}, {440.0f, 44.0f}, kInk);
-    ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 28.0f, {360.0f, 156.0f}, {620.0f, 38.0f}, kInk);
+    ui.Side(canvas.Level->object(), kLeft, {232.0f, 112.0f});
+    ui.Side(ui.Label("Hint", menu.object(), "Drag the pair onto the garden", 28.0f, {360.0f, 156.0f}, {620.0f, 38.0f}, kInk).object(),
+            kLeft, {232.0f, 156.0f}, {430.0f, 38.0f});
     // The developer's log button only with --dev; the console is on F1 anyway.
     if (scene.engine().application().developer) {
         canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {76.0f, 60.0f}, {90.0f, 64.0f}, kGreyButton, 30.0f);
+        ui.Side(canvas.Debug->object(), {1.0f, 0.0f}, {-82.0f, 170.0f}, {120.0f, 88.0f});
     }
+    // 88 units tall: a finger's 44 px on a 360 x 640 phone.
     auto& controls = menu.object().addComponent<UIMenuControls>();
-    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {145.0f, 235.0f}, {200.0f, 76.0f}, kGreenButton);
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {145.0f, 235.0f}, {200.0f, 88.0f}, kGreenButton);
     controls.Mode = &ui.MakeButton(endless ? "Levels" : "Endless", menu.object(), endless ? "Levels" : "Endless",
-                                   {360.0f, 235.0f}, {200.0f, 76.0f}, kOrangeButton);
+                                   {360.0f, 235.0f}, {200.0f, 88.0f}, kOrangeButton);
     controls.ModeScene = endless ? kCropScene : kCropEndlessScene;
-    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {575.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {575.0f, 235.0f}, {200.0f, 88.0f}, kGreyButton);
+    ui.Side(controls.Modes->object(), kLeft, {86.0f, 252.0f}, {136.0f, 88.0f});
+    ui.Side(controls.Mode->object(), kLeft, {232.0f, 252.0f}, {136.0f, 88.0f});
+    ui.Side(controls.Settings->object(), kLeft, {378.0f, 252.0f}, {136.0f, 88.0f});
 
     // Goal display: starts in the menu, moves to the canvas when play starts.
+    // On a landscape screen the counters stand under the card, the "All"
+    // goal and its words on a row of their own.
     engine::CanvasGroup& goal = ui.Panel("Goal", menu.object());
-    GoalCounter(ui, goal.object(), GoalColor::All, {0.96f, 0.94f, 0.86f, 1}, {135.0f, kGoalRow});
-    GoalCounter(ui, goal.object(), GoalColor::Blue, {0x3A / 255.0f, 0x7B / 255.0f, 0xD5 / 255.0f, 1}, {285.0f, kGoalRow});
-    GoalCounter(ui, goal.object(), GoalColor::Yellow, {0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1}, {435.0f, kGoalRow});
-    GoalCounter(ui, goal.object(), GoalColor::Red, {0xE0 / 255.0f, 0x48 / 255.0f, 0x3E / 255.0f, 1}, {585.0f, kGoalRow});
+    ui.Side(GoalCounter(ui, goal.object(), GoalColor::All, {0.96f, 0.94f, 0.86f, 1}, {135.0f, kGoalRow}), kLeft, {85.0f, 400.0f});
+    ui.Side(GoalCounter(ui, goal.object(), GoalColor::Blue, {0x3A / 255.0f, 0x7B / 255.0f, 0xD5 / 255.0f, 1}, {285.0f, kGoalRow}),
+            kLeft, {85.0f, 540.0f});
+    ui.Side(GoalCounter(ui, goal.object(), GoalColor::Yellow, {0xF2 / 255.0f, 0xC2 / 255.0f, 0x30 / 255.0f, 1}, {435.0f, kGoalRow}),
+            kLeft, {232.0f, 540.0f});
+    ui.Side(GoalCounter(ui, goal.object(), GoalColor::Red, {0xE0 / 255.0f, 0x48 / 255.0f, 0x3E / 255.0f, 1}, {585.0f, kGoalRow}),
+            kLeft, {379.0f, 540.0f});
     canvas.Goal = &goal;
 
     // Info: a hint that fades out a few seconds into play.
     engine::CanvasGroup& info = ui.Panel("Info", frame);
-    ui.Label("Tip", info.object(), "Tap the pair to turn it", 26.0f, {360.0f, 1024.0f}, {600.0f, 34.0f}, kInk);
+    // Landscape: the tips and the lessons stand right of the board.
+    const glm::vec2 kRight{1.0f, 0.5f};
+    ui.Side(ui.Label("Tip", info.object(), "Tap the pair to turn it", 26.0f, {360.0f, 1024.0f}, {600.0f, 34.0f}, kInk).object(),
+            {1.0f, 1.0f}, {-232.0f, -60.0f}, {430.0f, 34.0f});
     canvas.Info = &info;
 
     // Game: during play.
     engine::CanvasGroup& game = ui.Panel("Game", frame);
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 40.0f}, {300.0f, 40.0f}, kInk);
+    ui.Side(canvas.Timer->object(), {0.5f, 0.0f}, {0.0f, 30.0f});
     engine::CanvasGroup& scores = ui.Panel("Scores", game.object());
-    ScoreWidget(ui, scores.object(), "GameScore", {360.0f, 130.0f});
+    ui.Side(ScoreWidget(ui, scores.object(), "GameScore", {360.0f, 130.0f}).object(), kLeft, {232.0f, 90.0f});
     canvas.Scores = &scores;
 
     // Praise pop-up.
@@ -200,17 +225,21 @@ void BuildCanvas(Scene& scene, bool endless) {
     // A short hint over the hand (a refused bomb drop).
     engine::CanvasGroup& hint = ui.Panel("Hint", frame);
     canvas.HintText = &ui.Label("HintText", hint.object(), "", 34.0f, {360.0f, 1045.0f}, {680.0f, 50.0f}, {1, 1, 1, 1});
+    ui.Side(canvas.HintText->object(), kRight, {-232.0f, -60.0f}, {440.0f, 50.0f});
     canvas.HintText->setOutline(kRim);
     canvas.Hint = &hint;
 
     // The first lessons' card, between the board and the hand: over no field
     // and not over the pair at rest; it makes way while a piece is held.
     engine::CanvasGroup& lesson = ui.Panel("Lesson", frame);
-    ui.Box("Card", lesson.object(), {360.0f, 1040.0f}, {700.0f, 92.0f}, kEndCard);  // opaque: the turn tip lies beneath
+    ui.Side(ui.Box("Card", lesson.object(), {360.0f, 1040.0f}, {700.0f, 92.0f}, kEndCard).object(),  // opaque: the turn tip lies beneath
+            kRight, {-232.0f, 60.0f}, {440.0f, 220.0f});
     engine::Text& lessonText =
         ui.Label("LessonText", lesson.object(), "", 28.0f, {282.0f, 1040.0f}, {540.0f, 84.0f}, kInk);
+    ui.Side(lessonText.object(), kRight, {-232.0f, 10.0f}, {420.0f, 100.0f});
     engine::Button& skip = ui.MakeButton("LessonSkip", lesson.object(), "Got it", {626.0f, 1040.0f}, {150.0f, 88.0f},
                                          kGreenButton, 30.0f);
+    ui.Side(skip.object(), kRight, {-232.0f, 115.0f}, {200.0f, 88.0f});
     auto& hints = scene.createObject("Hints").addComponent<GardenHints>();
     hints.Card = &lesson;
     hints.Text = &lessonText;
@@ -219,6 +248,7 @@ void BuildCanvas(Scene& scene, bool endless) {
 
     // End: after the level.
     engine::CanvasGroup& end = ui.Panel("End", frame);
+    ui.Focus(end.object(), 600.0f);  // on a landscape screen its card fills the height
     // Opaque and tall enough to cover the board's band, so nothing of the
     // garden shows through or below it.
     ui.Box("Card", end.object(), {360.0f, 600.0f}, {690.0f, 800.0f}, kEndCard);
@@ -383,6 +413,10 @@ void BuildCamera(Scene& scene, Object& focus) {
     auto& vcam = rig.addComponent<engine::VirtualCamera>();
     vcam.setTargetGroup(&group);
     vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
+    // A tall phone frames its own width, so the bomb and the next pair beside
+    // the hand stay on screen; landscape keeps the portrait's framing, the
+    // cards and buttons standing beside the board.
+    rig.addComponent<FramingAspect>().Widest = engine::kReferenceScreen.x / engine::kReferenceScreen.y;
     // The board's radii (2.8 for 3 x 3 up to 3.6 for 6 x 6 and 7 x 7) zoom as
     // they are up to 5 x 5; at 3.6 the view opens enough for a 7 x 7 board to
     // fit the portrait width.

@@ -30,6 +30,7 @@
 #include "minipuzzles/TowerGoals.h"
 #include "minipuzzles/TowerLayout.h"
 #include "minipuzzles/Unit.h"
+#include "ui/CameraFit.h"
 #include "ui/GlobalShaderParams.h"
 #include "ui/SetLayerRecursive.h"
 #include "ui/UIBillboard.h"
@@ -73,24 +74,25 @@ engine::Image& Shaped(engine::Image& image, const char* sprite) {
 Object& ScreenCanvas(Scene& scene, const std::string& title, const std::string& hint) {
     UIBuilder ui(scene);
     Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
+    ui.ScreenCanvas(root);
     auto& canvas = root.addComponent<UICanvas>();
-    // Left of the pause menu's corner button.
-    Shaped(ui.Box("Card", root, {318.0f, 110.0f}, {556.0f, 150.0f}, kCard), "round");
-    ui.Label("Title", root, title, 48.0f, {318.0f, 80.0f}, {530.0f, 60.0f}, kInk);
-    ui.Label("Hint", root, hint, 24.0f, {318.0f, 145.0f}, {540.0f, 36.0f}, kInk);
+    // Left of the pause menu's corner button; on a landscape screen in the top-left corner.
+    ui.Side(Shaped(ui.Box("Card", root, {318.0f, 110.0f}, {556.0f, 150.0f}, kCard), "round").object(), {0.0f, 0.0f}, {300.0f, 95.0f});
+    ui.Side(ui.Label("Title", root, title, 48.0f, {318.0f, 80.0f}, {530.0f, 60.0f}, kInk).object(), {0.0f, 0.0f}, {300.0f, 65.0f});
+    ui.Side(ui.Label("Hint", root, hint, 24.0f, {318.0f, 145.0f}, {540.0f, 36.0f}, kInk).object(), {0.0f, 0.0f}, {300.0f, 130.0f});
     engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
     ui.Label("Praise", amazing.object(), "Amazing!", 72.0f, {360.0f, 560.0f}, {680.0f, 100.0f}, kPraise).setShadow(true);
     canvas.Amazing = &amazing;
     return root;
 }
 
-void MainCamera(Scene& scene, glm::vec3 position, glm::vec3 lookAt, float fieldOfView) {
+Object& MainCamera(Scene& scene, glm::vec3 position, glm::vec3 lookAt, float fieldOfView) {
     Object& o = scene.createObject("Main Camera");
     o.setTag("MainCamera");
     o.transform().setPosition(position);
     o.transform().lookAt(lookAt);
     o.addComponent<engine::Camera>().setFieldOfView(fieldOfView);
+    return o;
 }
 
 // ------------------------------------------------------------ towers
@@ -175,7 +177,7 @@ void BuildTowersScene(Scene& scene) {
     const TowerLayout& layout = *loaded.Layout;
     RegisterMiniPuzzleAssets(scene.engine().resources());
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
-    MainCamera(scene, {0.2f, 14.0f, -6.0f}, {0.2f, 0.4f, 0.3f}, 50.0f);
+    MainCamera(scene, {0.2f, 14.0f, -6.0f}, {0.2f, 0.4f, 0.3f}, 50.0f).addComponent<CameraFit>();  // a tall phone keeps the rows' width
     Mesh(scene, nullptr, "Table", MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {8.4f, 1.0f, 10.0f}, Mat("Table", {0.86f, 0.8f, 0.68f, 1}));
 
     Object& root = scene.createObject("Towers");
@@ -204,8 +206,13 @@ void BuildTowersScene(Scene& scene) {
     Object& canvas = ScreenCanvas(scene, "MIX THE COLOURS", "Tap a colour: it flies to the tower of its row");
     goals.Reset = &ui.MakeButton("Reset", canvas, "Reset", {190.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
     goals.Undo = &ui.MakeButton("Undo", canvas, "Undo", {530.0f, 1180.0f}, {260.0f, 96.0f}, kGreyButton);
+    // At the bottom edge on a tall phone too; landscape: down the right side.
+    for (engine::Button* b : {goals.Reset.get(), goals.Undo.get()}) ui.FromBottom(b->object());
+    ui.Side(goals.Reset->object(), {1.0f, 1.0f}, {-160.0f, -200.0f});
+    ui.Side(goals.Undo->object(), {1.0f, 1.0f}, {-160.0f, -80.0f});
     UIEndPanel::Add(scene, {.Goal = "Mix each tower's goal colour in as few taps as you can",
                             .GoalY = 250.0f,  // between the title card and the board
+                            .GoalBeside = true,  // landscape: the board fills the height
                             .WonTitle = "ALL MIXED!",
                             .NextLabel = "Next"});
     UIPauseMenu::Add(scene);
@@ -279,7 +286,8 @@ Cylinder& Dial(Scene& scene, Object& lock, int index, int startFace, const std::
 
 void BuildLockScene(Scene& scene) {
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
-    MainCamera(scene, {0.0f, 1.4f, -16.5f}, {0.0f, 0.5f, 0.0f}, 56.0f);
+    // Landscape: the nine dials across the middle of the screen, not a strip.
+    MainCamera(scene, {0.0f, 1.4f, -16.5f}, {0.0f, 0.5f, 0.0f}, 56.0f).addComponent<CameraFit>().LandscapeFieldOfView = 27.0f;
     auto iron = Mat("Iron", {0.42f, 0.44f, 0.48f, 1});
     auto steel = Mat("Steel", {0.7f, 0.72f, 0.76f, 1});
     Mesh(scene, nullptr, "Backplate", MeshKind::RoundedBox, {0.0f, 0.0f, 0.75f}, {9.6f, 1.7f, 0.3f}, iron);
@@ -323,8 +331,13 @@ void BuildLockScene(Scene& scene) {
     game.Check = &check;
     game.Night = &tint;
     game.Shackle = &shackle;
-    Shaped(ui.Box("ReadingCard", canvas, {360.0f, 1060.0f}, {600.0f, 150.0f}, kCard), "round");
+    engine::Image& readingCard = Shaped(ui.Box("ReadingCard", canvas, {360.0f, 1060.0f}, {600.0f, 150.0f}, kCard), "round");
     game.Reading = &ui.Label("Reading", canvas, "", 38.0f, {360.0f, 1060.0f}, {580.0f, 130.0f}, kInk);
+    // Kept as far above the bottom edge on a tall phone; landscape: in the middle of the bottom edge.
+    ui.FromBottom(readingCard.object());
+    ui.FromBottom(game.Reading->object());
+    ui.Side(readingCard.object(), {0.5f, 1.0f}, {0.0f, -85.0f});
+    ui.Side(game.Reading->object(), {0.5f, 1.0f}, {0.0f, -85.0f});
     for (const FaceLook& look : kFaceLooks) game.FaceNames.emplace_back(look.label);
     UIEndPanel::Add(scene, {.Goal = "Turn the gold dials to the card's faces in as few taps as you can",
                             .GoalY = 880.0f,

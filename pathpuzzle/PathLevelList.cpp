@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LogConsole.h"
+#include "engine/ui/Text.h"
 #include "pathpuzzle/PathProgress.h"
 #include "ui/UIBuilder.h"
 
@@ -36,6 +37,11 @@ constexpr int kColumns = 4;
 constexpr float kTop = 250.0f;  // the first row starts below the title and the count
 constexpr float kBottom = 1250.0f;
 constexpr float kGap = 16.0f;
+// On a landscape screen: twice the columns, the same tiles, under the title.
+constexpr int kWideColumns = 8;
+constexpr float kWideGap = 8.0f;
+constexpr float kWideTop = 150.0f;
+constexpr float kWidePitch = 185.0f;
 
 std::string Caption(std::string name) {
     if (!name.empty()) name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
@@ -84,6 +90,11 @@ void LevelTiles(UIBuilder& ui, Object& frame, PathLevelList& list) {
         } else {
             ui.Label("New", tile, "play", 26.0f, {mid, size.y - 26.0f}, {size.x - 10.0f, 32.0f}, kWhite);
         }
+        const float wideLeft = (1280.0f - float(kWideColumns) * width - float(kWideColumns - 1) * kWideGap) * 0.5f;
+        const int wideColumn = int(i % kWideColumns);
+        const int wideRow = int(i / kWideColumns);
+        ui.Side(tile, {0.0f, 0.0f},
+                {wideLeft + width * 0.5f + float(wideColumn) * (width + kWideGap), kWideTop + kWidePitch * (float(wideRow) + 0.5f)});
         list.Tiles.push_back({engine::Handle<engine::Button>(&button), level});
     }
 }
@@ -96,7 +107,7 @@ int TotalStars() {
 
 void AllSolvedCard(UIBuilder& ui, Object& root, PathLevelList& list) {
     engine::CanvasGroup& panel = ui.Panel("AllSolved", root);
-    Object& frame = ui.Frame("Frame", panel.object());
+    Object& frame = ui.Frame("Frame", panel.object(), 620.0f);  // whole in the middle of a landscape screen
     ui.Box("Card", frame, {360.0f, 620.0f}, {620.0f, 560.0f}, uicolors::kCard);
     ui.Label("Title", frame, "EVERY PATH JOINED!", 50.0f, {360.0f, 420.0f}, {580.0f, 70.0f}, uicolors::kInk);
     ui.Label("Line", frame, "All " + std::to_string(kPathPuzzleLevels.size()) + " levels solved", 34.0f,
@@ -123,14 +134,17 @@ void PathLevelList::Build(engine::Scene& scene) {
     engine::CanvasGroup& levels = ui.Panel("List", root);
     list.List = &levels;
     Object& frame = ui.Frame("Frame", levels.object());
-    ui.Label("Title", frame, "PATH PUZZLE", 56.0f, {400.0f, 110.0f}, {460.0f, 76.0f}, uicolors::kInk);
+    ui.Side(ui.Label("Title", frame, "PATH PUZZLE", 56.0f, {400.0f, 110.0f}, {460.0f, 76.0f}, uicolors::kInk).object(),
+            {0.5f, 0.0f}, {0.0f, 48.0f});
     const std::string count = PathProgress::AllSolved()
                                   ? "All solved  \u2605 " + std::to_string(TotalStars())
                                   : std::to_string(PathProgress::SolvedCount()) + " of " +
                                         std::to_string(kPathPuzzleLevels.size()) + " solved";
-    ui.Label("Count", frame, count, 32.0f, {400.0f, 180.0f}, {460.0f, 44.0f}, uicolors::kInk);
+    ui.Side(ui.Label("Count", frame, count, 32.0f, {400.0f, 180.0f}, {460.0f, 44.0f}, uicolors::kInk).object(), {0.5f, 0.0f},
+            {0.0f, 106.0f});
     LevelTiles(ui, frame, list);
     list.Back = &ui.MakeButton("Back", frame, "Back", {90.0f, 62.0f}, {140.0f, 92.0f}, uicolors::kGreyButton, 32.0f);
+    ui.Side(list.Back->object(), {0.0f, 0.0f}, {92.0f, 62.0f});
     AllSolvedCard(ui, root, list);
 }
 

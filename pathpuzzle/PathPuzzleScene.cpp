@@ -178,7 +178,7 @@ std::string Upper(std::string s) {
 void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow& flow) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
+    ui.ScreenCanvas(root);
     auto& canvas = root.addComponent<UICanvas>();
     // Every panel lays out on the reference screen, centred on any other shape.
     Object& frame = ui.Frame("Frame", root);
@@ -186,47 +186,71 @@ void BuildCanvas(Scene& scene, const PathLevel& level, int index, PathLevelFlow&
     const std::string count = "Level " + std::to_string(index + 1) + " of " + std::to_string(kPathPuzzleLevels.size());
 
     // Menu: the card with the level's name and the ways out, "Play" below the board.
+    // On a landscape screen the card stands left of the board and "Play" right of it.
     engine::CanvasGroup& menu = ui.Panel("Menu", frame);
-    ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard);
-    ui.Label("Title", menu.object(), title, 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk);
-    ui.Label("Count", menu.object(), count, 34.0f, {360.0f, 112.0f}, {440.0f, 44.0f}, kInk);
-    ui.Label("Hint", menu.object(), level.Hint.empty() ? "Swap blocks until every line joins up" : level.Hint, 28.0f,
-             {360.0f, 156.0f}, {640.0f, 38.0f}, kInk);
+    const glm::vec2 kLeft{0.0f, 0.0f};
+    ui.Side(ui.Box("Card", menu.object(), {360.0f, 160.0f}, {680.0f, 280.0f}, kCard).object(), kLeft, {232.0f, 164.0f}, {440.0f, 300.0f});
+    ui.Side(ui.Label("Title", menu.object(), title, 52.0f, {360.0f, 60.0f}, {460.0f, 64.0f}, kInk).object(), kLeft, {232.0f, 60.0f});
+    ui.Side(ui.Label("Count", menu.object(), count, 34.0f, {360.0f, 112.0f}, {440.0f, 44.0f}, kInk).object(), kLeft, {232.0f, 112.0f});
+    ui.Side(ui.Label("Hint", menu.object(), level.Hint.empty() ? "Swap blocks until every line joins up" : level.Hint, 28.0f,
+                     {360.0f, 156.0f}, {640.0f, 38.0f}, kInk)
+                .object(),
+            kLeft, {232.0f, 162.0f}, {430.0f, 64.0f});  // room for two lines
     if (scene.engine().application().developer) {
         canvas.Debug = &ui.MakeButton("Debug", menu.object(), "Log", {76.0f, 60.0f}, {90.0f, 64.0f}, kGreyButton, 30.0f);
+        ui.Side(canvas.Debug->object(), {1.0f, 0.0f}, {-82.0f, 170.0f}, {120.0f, 88.0f});
     }
+    // 88 units tall: a finger's 44 px on a 360 x 640 phone.
     auto& controls = menu.object().addComponent<UIMenuControls>();
-    flow.Levels = &ui.MakeButton("Levels", menu.object(), "Levels", {140.0f, 235.0f}, {200.0f, 76.0f}, kGreenButton);
-    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {360.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
-    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {580.0f, 235.0f}, {200.0f, 76.0f}, kGreyButton);
+    flow.Levels = &ui.MakeButton("Levels", menu.object(), "Levels", {140.0f, 235.0f}, {200.0f, 88.0f}, kGreenButton);
+    controls.Modes = &ui.MakeButton("Modes", menu.object(), "Modes", {360.0f, 235.0f}, {200.0f, 88.0f}, kGreyButton);
+    controls.Settings = &ui.MakeButton("Settings", menu.object(), "Settings", {580.0f, 235.0f}, {200.0f, 88.0f}, kGreyButton);
+    ui.Side(flow.Levels->object(), kLeft, {86.0f, 252.0f}, {136.0f, 88.0f});
+    ui.Side(controls.Modes->object(), kLeft, {232.0f, 252.0f}, {136.0f, 88.0f});
+    ui.Side(controls.Settings->object(), kLeft, {378.0f, 252.0f}, {136.0f, 88.0f});
     flow.Play = &ui.MakeButton("Play", menu.object(), "Play", {360.0f, 1110.0f}, {340.0f, 110.0f}, kGreenButton);
+    ui.Side(flow.Play->object(), {1.0f, 1.0f}, {-232.0f, -100.0f});
 
     // Game: the level's name and the moves; the pause button sits in the corner.
     engine::CanvasGroup& game = ui.Panel("Game", frame);
-    ui.Box("Card", game.object(), {360.0f, 90.0f}, {420.0f, 130.0f}, kCard);
-    ui.Label("Title", game.object(), title, 44.0f, {360.0f, 60.0f}, {400.0f, 56.0f}, kInk);
+    ui.Side(ui.Box("Card", game.object(), {360.0f, 90.0f}, {420.0f, 130.0f}, kCard).object(), kLeft, {232.0f, 90.0f});
+    ui.Side(ui.Label("Title", game.object(), title, 44.0f, {360.0f, 60.0f}, {400.0f, 56.0f}, kInk).object(), kLeft, {232.0f, 60.0f});
     flow.Moves = &ui.Label("Moves", game.object(), "Moves: 0", 34.0f, {360.0f, 120.0f}, {400.0f, 44.0f}, kInk);
+    ui.Side(flow.Moves->object(), kLeft, {232.0f, 120.0f});
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 28.0f, {360.0f, 1230.0f}, {300.0f, 40.0f}, kInk);
+    ui.Side(canvas.Timer->object(), kLeft, {232.0f, 190.0f});
 
     // The end leaves the board in view, where the solved level's end plays
     // on: the result on a card above it, the ways on below it.
     engine::CanvasGroup& end = ui.Panel("End", frame);
-    ui.Box("Card", end.object(), {360.0f, 1150.0f}, {680.0f, 160.0f}, kCard);
+    // On a landscape screen the result stands left of the board, the ways on right of it.
+    const glm::vec2 kBottomRight{1.0f, 1.0f};
+    ui.Side(ui.Box("Card", end.object(), {360.0f, 1150.0f}, {680.0f, 160.0f}, kCard).object(), kBottomRight, {-232.0f, -90.0f},
+            {440.0f, 140.0f});
     engine::CanvasGroup& success = ui.Panel("Success", end.object());
-    ui.Box("Card", success.object(), {360.0f, 140.0f}, {680.0f, 250.0f}, kCard);
+    ui.Side(ui.Box("Card", success.object(), {360.0f, 140.0f}, {680.0f, 250.0f}, kCard).object(), kLeft, {232.0f, 152.0f},
+            {440.0f, 276.0f});
     for (int i = 0; i < 3; ++i) {
         flow.EndStars[std::size_t(i)] = &ui.Label("Star" + std::to_string(i), success.object(), "\u2605", 52.0f,
                                                   {290.0f + 70.0f * float(i), 52.0f}, {66.0f, 56.0f}, {0.78f, 0.76f, 0.7f, 1.0f});
+        ui.Side(flow.EndStars[std::size_t(i)]->object(), kLeft, {162.0f + 70.0f * float(i), 52.0f});
     }
-    ui.Label("Title", success.object(), "SOLVED!", 56.0f, {360.0f, 112.0f}, {600.0f, 70.0f}, kInk);
-    ui.Label("Level", success.object(), title, 30.0f, {360.0f, 160.0f}, {600.0f, 40.0f}, kInk);
+    ui.Side(ui.Label("Title", success.object(), "SOLVED!", 56.0f, {360.0f, 112.0f}, {600.0f, 70.0f}, kInk).object(), kLeft,
+            {232.0f, 112.0f}, {430.0f, 70.0f});
+    ui.Side(ui.Label("Level", success.object(), title, 30.0f, {360.0f, 160.0f}, {600.0f, 40.0f}, kInk).object(), kLeft,
+            {232.0f, 160.0f}, {430.0f, 40.0f});
     flow.EndMoves = &ui.Label("EndMoves", success.object(), "", 32.0f, {190.0f, 215.0f}, {320.0f, 44.0f}, kInk);
     flow.EndBest = &ui.Label("EndBest", success.object(), "", 30.0f, {530.0f, 215.0f}, {320.0f, 44.0f}, kInk);
+    ui.Side(flow.EndMoves->object(), kLeft, {232.0f, 210.0f}, {430.0f, 44.0f});
+    ui.Side(flow.EndBest->object(), kLeft, {232.0f, 256.0f}, {430.0f, 44.0f});
     canvas.Score = flow.EndMoves;
     flow.Next = &ui.MakeButton("Next", success.object(), "Next", {140.0f, 1150.0f}, {200.0f, 100.0f}, kGreenButton);
     canvas.Retry = &ui.MakeButton("Retry", end.object(), "Retry", {360.0f, 1150.0f}, {200.0f, 100.0f}, kOrangeButton);
     // The path puzzle's home is its level list, where the next open level waits.
     flow.EndLevels = &ui.MakeButton("Home", end.object(), "Home", {580.0f, 1150.0f}, {200.0f, 100.0f}, kGreyButton);
+    ui.Side(flow.Next->object(), kBottomRight, {-378.0f, -90.0f}, {136.0f, 100.0f});
+    ui.Side(canvas.Retry->object(), kBottomRight, {-232.0f, -90.0f}, {136.0f, 100.0f});
+    ui.Side(flow.EndLevels->object(), kBottomRight, {-86.0f, -90.0f}, {136.0f, 100.0f});
     canvas.Menu = &menu;
     canvas.Game = &game;
     canvas.End = &end;

@@ -59,6 +59,7 @@
 #include "physics/PhysicsPalette.h"
 #include "physics/PhysicsSnapshot.h"
 #include "physics/RandomAudio.h"
+#include "ui/FramingAspect.h"
 #include "ui/SharedEffects.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
@@ -116,7 +117,7 @@ void RegisterAssets(engine::Resources& resources) {
 
 // ------------------------------------------------------------ camera
 
-engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fieldOfView = 40.0f) {
+engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fieldOfView = 40.0f, bool fillsLandscape = false) {
     Object& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>();
@@ -127,6 +128,10 @@ engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fi
     vcam.setTargetGroup(&group);
     vcam.setFieldOfView(fieldOfView);
     vcam.setFramingFit(engine::VirtualCamera::FramingFit::Narrower);
+    // A tall phone frames its own width. A still scene fills a landscape
+    // screen's height; a followed course keeps the portrait's framing there,
+    // so what lies ahead stays in view.
+    rig.addComponent<FramingAspect>().Widest = fillsLandscape ? 100.0f : engine::kReferenceScreen.x / engine::kReferenceScreen.y;
     rig.addComponent<engine::CameraFollow>().setFollowOffset(followOffset);
     return group;
 }
@@ -187,6 +192,8 @@ void Stick(Ui& ui, Object& canvas) {
     knobRect.setAnchor({0.5f, 0.5f});
     knobRect.setAnchoredPosition({0.0f, 0.0f});
     base.addComponent<engine::OnScreenStick>().knob = &knobRect;
+    UIBuilder{ui.scene}.FromBottom(base);  // at the bottom of a tall phone too
+    UIBuilder{ui.scene}.Side(base, {0.0f, 1.0f}, {150.0f, -150.0f});  // landscape: the bottom-left corner
 }
 
 struct CanvasText {
@@ -212,14 +219,15 @@ std::string NextScene(const std::string& scene) {
 Object& Canvas(Scene& scene, const CanvasText& text, bool stick, float goalY = 300.0f) {
     Ui ui{scene};
     Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
+    UIBuilder{scene}.ScreenCanvas(root);
     auto& canvas = root.addComponent<UICanvas>();
 
     engine::CanvasGroup& menu = ui.Panel("Menu", root);
-    // Left of the corner's pause button.
-    ui.Box("Card", menu.object(), {320.0f, 120.0f}, {560.0f, 170.0f}, kCard);
-    ui.Label("Title", menu.object(), text.title, 52.0f, {320.0f, 90.0f}, {540.0f, 70.0f});
-    ui.Label("Hint", menu.object(), text.hint, 25.0f, {320.0f, 160.0f}, {550.0f, 40.0f});
+    // Left of the corner's pause button; on a landscape screen in the top-left corner.
+    UIBuilder side{scene};
+    side.Side(ui.Box("Card", menu.object(), {320.0f, 120.0f}, {560.0f, 170.0f}, kCard).object(), {0.0f, 0.0f}, {300.0f, 105.0f});
+    side.Side(ui.Label("Title", menu.object(), text.title, 52.0f, {320.0f, 90.0f}, {540.0f, 70.0f}).object(), {0.0f, 0.0f}, {300.0f, 75.0f});
+    side.Side(ui.Label("Hint", menu.object(), text.hint, 25.0f, {320.0f, 160.0f}, {550.0f, 40.0f}).object(), {0.0f, 0.0f}, {300.0f, 145.0f});
     canvas.Menu = &menu;
 
     engine::CanvasGroup& amazing = ui.Panel("Amazing", root);
@@ -228,8 +236,9 @@ Object& Canvas(Scene& scene, const CanvasText& text, bool stick, float goalY = 3
     canvas.Amazing = &amazing;
 
     engine::CanvasGroup& game = ui.Panel("Game", root);
-    ui.Box("TimerCard", game.object(), {360.0f, 45.0f}, {300.0f, 56.0f}, kCard);
+    side.Side(ui.Box("TimerCard", game.object(), {360.0f, 45.0f}, {300.0f, 56.0f}, kCard).object(), {0.5f, 0.0f}, {0.0f, 45.0f});
     canvas.Timer = &ui.Label("Timer", game.object(), "00:00:000", 30.0f, {360.0f, 45.0f}, {300.0f, 40.0f});
+    side.Side(canvas.Timer->object(), {0.5f, 0.0f}, {0.0f, 45.0f});
     canvas.Game = &game;
     if (stick) Stick(ui, root);
 
@@ -447,8 +456,11 @@ void BuildBoatsScene(Scene& scene) {
         if (p.Kind == "gate") gates.Gates.emplace_back(&CourseBuilder::Gate(scene, p));
     }
     UIBuilder ui{scene};
-    ui.Box("GatesCard", canvas, {360.0f, 230.0f}, {420.0f, 56.0f}, kCard).setSprite("round");
+    engine::Image& gatesCard = ui.Box("GatesCard", canvas, {360.0f, 230.0f}, {420.0f, 56.0f}, kCard);
+    gatesCard.setSprite("round");
     gates.Label = &ui.Label("Gates", canvas, "", 28.0f, {360.0f, 230.0f}, {410.0f, 44.0f}, kInk);
+    ui.Side(gatesCard.object(), {0.5f, 1.0f}, {0.0f, -45.0f});  // landscape: at the bottom, clear of the title card
+    ui.Side(gates.Label->object(), {0.5f, 1.0f}, {0.0f, -45.0f});
     PlaceDecorations(scene, *course);
 }
 
@@ -472,7 +484,7 @@ void BuildPendulumScene(Scene& scene) {
 
     Object& focus = scene.createObject("Focus");
     focus.transform().setPosition({0.0f, 2.4f, 0.0f});
-    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 1.5f, -10.0f});
+    engine::CameraTargetGroup& group = Camera(scene, {0.0f, 1.5f, -10.0f}, 40.0f, true);
     group.addMember(focus, 1.0f, 5.8f);
     auto& level = scene.createObject("Level").addComponent<PhysicsLevel>();
     level.StartOnTouch = true;
@@ -488,6 +500,8 @@ void BuildPendulumScene(Scene& scene) {
     shot.Basket = &basket;
     shot.Level = &level;
     shot.Release = &ui.MakeButton("Release", canvas, "Release", {360.0f, 1160.0f}, {320.0f, 110.0f}, kOrangeButton);
+    ui.FromBottom(shot.Release->object());                              // at the bottom of a tall phone too
+    ui.Side(shot.Release->object(), {1.0f, 1.0f}, {-200.0f, -90.0f});  // landscape: the bottom-right corner
     PlaceDecorations(scene, *course);
 }
 
@@ -573,8 +587,16 @@ void BuildPaintScene(Scene& scene) {
     coverage.Share = target.Share;
     coverage.Thrower = &throws;
     coverage.Level = &level;
-    ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard).setSprite("round");
+    // Kept above the bottom edge on a tall phone; landscape: the share at the
+    // bottom, the paints down the right side.
+    engine::Image& cover = ui.Box("CoverCard", canvas, {360.0f, 1060.0f}, {600.0f, 56.0f}, kCard);
+    cover.setSprite("round");
+    Object& coverCard = cover.object();
     coverage.Label = &ui.Label("Cover", canvas, "", 28.0f, {360.0f, 1060.0f}, {590.0f, 44.0f}, kInk);
+    for (Object* o : {&coverCard, &coverage.Label->object()}) {
+        ui.FromBottom(*o);
+        ui.Side(*o, {0.5f, 1.0f}, {0.0f, -45.0f});
+    }
     const struct {
         const char* name;
         Color color;
@@ -583,6 +605,8 @@ void BuildPaintScene(Scene& scene) {
         engine::Button& b = ui.MakeButton(paints[i].name, canvas, "", {200.0f + 160.0f * float(i), 1170.0f}, {120.0f, 120.0f},
                                           paints[i].color);
         b.getComponent<engine::Image>()->setSprite("circle");
+        ui.FromBottom(b.object());
+        ui.Side(b.object(), {1.0f, 0.5f}, {-100.0f, -160.0f + 160.0f * float(i)});
         coverage.PaintButtons.emplace_back(&b);
     }
     PlaceDecorations(scene, *course);

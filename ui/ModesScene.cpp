@@ -30,6 +30,38 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDisabledTile{0.62f, 0.64f, 0.62f, 1.0f};
 constexpr float kTop = 210.0f;     // first row of tiles starts below the title
 constexpr float kBottom = 1240.0f;
+// On a landscape screen (720 units tall) the tiles stand in a wider grid
+// under the title, across the whole width.
+constexpr float kWideTop = 120.0f;
+constexpr float kWideBottom = 705.0f;
+constexpr float kWideMargin = 40.0f;
+
+// A tile's labels and icon keep their place from its centre, so they follow
+// the tile when a landscape place resizes it.
+void FromCentre(Object& o) {
+    auto* r = o.getComponent<engine::RectTransform>();
+    const auto* parent = o.transform().parent() ? o.transform().parent()->object().getComponent<engine::RectTransform>() : nullptr;
+    if (!r || !parent) return;
+    r->setAnchor({0.5f, 0.5f});
+    r->setAnchoredPosition(r->anchoredPosition() - parent->sizeDelta() * 0.5f);
+}
+
+// The landscape grid: `count` tiles in `columns`, from kWideTop down.
+struct WideGrid {
+    int columns;
+    float width, pitch;
+    WideGrid(std::size_t count, int columns, float gap, float maxPitch) : columns(columns) {
+        const int rows = int((count + std::size_t(columns) - 1) / std::size_t(columns));
+        width = (1280.0f - 2.0f * kWideMargin - gap * float(columns - 1)) / float(columns);
+        pitch = std::min(maxPitch, (kWideBottom - kWideTop) / float(std::max(rows, 1)));
+    }
+    // The centre of tile i from the screen's top-left corner.
+    glm::vec2 center(std::size_t i, float gap) const {
+        const int column = int(i % std::size_t(columns));
+        const int row = int(i / std::size_t(columns));
+        return {kWideMargin + width * 0.5f + float(column) * (width + gap), kWideTop + pitch * (float(row) + 0.5f)};
+    }
+};
 
 // A tile colour for each mode, in table order; later rows reuse them.
 constexpr Color kTileColors[] = {
@@ -87,6 +119,8 @@ std::string Caption(std::string scene) {
 void ModeTiles(UIBuilder& ui, Object& frame, UIModes& modes, const std::vector<GameMode>& rows,
                const engine::Engine& engine) {
     const float pitch = std::min(210.0f, (kBottom - kTop) / float(std::max<std::size_t>(rows.size(), 1)));
+    const float wideGap = 20.0f;
+    const WideGrid wide(rows.size(), 2, wideGap, 200.0f);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const GameMode& mode = rows[i];
         const bool open = mode.Available(engine);
@@ -99,6 +133,8 @@ void ModeTiles(UIBuilder& ui, Object& frame, UIModes& modes, const std::vector<G
         DrawIcon(ui, tile, mode.Icon, {95.0f, size.y * 0.5f}, tileColor);
         ui.Label("Title", tile, mode.Title, 44.0f, {390.0f, size.y * 0.5f - (open ? 0.0f : 22.0f)}, {440.0f, 60.0f}, kWhite);
         if (!open) ui.Label("Soon", tile, "coming soon", 30.0f, {390.0f, size.y * 0.5f + 30.0f}, {440.0f, 40.0f}, kWhite);
+        for (engine::Transform* child : tile.transform().children()) FromCentre(child->object());
+        ui.Side(tile, {0.0f, 0.0f}, wide.center(i, wideGap), {wide.width, wide.pitch - wideGap});
         modes.TileButtons.push_back({engine::Handle<engine::Button>(&button), mode.Name, mode.Scenes.empty() ? mode.EntryScene : ""});
     }
 }
@@ -108,7 +144,8 @@ void SceneGrid(UIBuilder& ui, Object& root, UIModes& modes, const GameMode& mode
                const engine::Engine& engine) {
     engine::CanvasGroup& panel = ui.Panel("Grid_" + mode.Name, root);
     Object& frame = ui.Frame("Frame", panel.object());
-    ui.Label("Title", frame, mode.Title, 52.0f, {360.0f, 130.0f}, {440.0f, 70.0f}, uicolors::kInk);
+    ui.Side(ui.Label("Title", frame, mode.Title, 52.0f, {360.0f, 130.0f}, {440.0f, 70.0f}, uicolors::kInk).object(), {0.5f, 0.0f},
+            {0.0f, 62.0f});
     const std::size_t count = mode.Scenes.size();
     const int columns = count <= 6 ? 2 : (count <= 12 ? 3 : 4);
     const int rows = int((count + std::size_t(columns) - 1) / std::size_t(columns));
@@ -116,6 +153,7 @@ void SceneGrid(UIBuilder& ui, Object& root, UIModes& modes, const GameMode& mode
     const float width = (640.0f - gap * float(columns - 1)) / float(columns);
     const float pitch = std::min(200.0f, (kBottom - kTop) / float(std::max(rows, 1)));
     const Color color = kTileColors[index % std::size(kTileColors)];
+    const WideGrid wide(count, std::min<int>(int(count), columns * 2), gap, 200.0f);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& scene = mode.Scenes[i];
         const bool open = engine.hasScene(scene);
@@ -132,6 +170,8 @@ void SceneGrid(UIBuilder& ui, Object& root, UIModes& modes, const GameMode& mode
         if (!under.empty()) {
             ui.Label("Badge", button.object(), under, 26.0f, {size.x * 0.5f, size.y * 0.5f + 24.0f}, {size.x - 16.0f, 34.0f}, kWhite);
         }
+        for (engine::Transform* child : button.transform().children()) FromCentre(child->object());
+        ui.Side(button.object(), {0.0f, 0.0f}, wide.center(i, gap), {wide.width, wide.pitch - gap});
         modes.TileButtons.push_back({engine::Handle<engine::Button>(&button), mode.Name, scene});
     }
     modes.Grids.push_back({mode.Name, engine::Handle<engine::CanvasGroup>(&panel)});
@@ -149,7 +189,8 @@ void BuildModesScene(engine::Scene& scene, const std::vector<GameMode>& rows) {
 
     engine::CanvasGroup& tiles = ui.Panel("Tiles", root);
     Object& frame = ui.Frame("Frame", tiles.object());
-    ui.Label("Title", frame, "HARVEST DAY", 60.0f, {360.0f, 110.0f}, {600.0f, 80.0f}, uicolors::kInk);
+    ui.Side(ui.Label("Title", frame, "HARVEST DAY", 60.0f, {360.0f, 110.0f}, {600.0f, 80.0f}, uicolors::kInk).object(),
+            {0.5f, 0.0f}, {0.0f, 62.0f});
     ModeTiles(ui, frame, modes, rows, scene.engine());
     modes.Tiles = &tiles;
 
@@ -158,6 +199,7 @@ void BuildModesScene(engine::Scene& scene, const std::vector<GameMode>& rows) {
     }
     Object& corner = ui.Frame("CornerFrame", root);
     modes.Back = &ui.MakeButton("Back", corner, "Back", {90.0f, 62.0f}, {140.0f, 92.0f}, uicolors::kGreyButton, 32.0f);
+    ui.Side(modes.Back->object(), {0.0f, 0.0f}, {92.0f, 62.0f});
 }
 
 void RegisterModesScenes(engine::Engine& engine, std::vector<GameMode> modes) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class Canvas;
 class CanvasGroup;
 class Image;
 class Object;
@@ -38,10 +39,29 @@ public:
                                glm::vec2 center, glm::vec2 size, engine::Color color, float fontSize = 36.0f);
     // A screen-space canvas root of its own; higher orders draw and take clicks on top.
     engine::Object& CanvasRoot(const std::string& name, int sortingOrder = 0);
-    // The reference screen (720 x 1280) centred in `parent`: on a screen of
-    // another shape the layout stays whole and centred, the extra room falls
-    // to the sides (landscape) or above and below (tall phones).
-    engine::Object& Frame(const std::string& name, engine::Object& parent);
+    // Makes `root` a screen-space canvas scaled as every screen of the game
+    // is: the reference turned to the screen's way round, so a button has as
+    // many pixels on a phone held upright or on its side.
+    engine::Canvas& ScreenCanvas(engine::Object& root);
+    // The reference screen (720 x 1280) centred in `parent`: on a taller
+    // screen the extra room falls above and below. On a landscape screen
+    // (720 units tall) the band of the frame around `focusY` shows in the
+    // middle: a card whose content lies within 360 units of it shows whole;
+    // what lies outside it needs a landscape place of its own (Side).
+    engine::Object& Frame(const std::string& name, engine::Object& parent, float focusY = 640.0f);
+    // On a landscape screen: `o` is placed against the canvas, its centre at
+    // `center` from the point `anchor` of the screen (a fraction of it, (0, 0)
+    // top-left, (1, 0) top-right), with `size` or the size it has. Portrait
+    // keeps its own place.
+    void Side(engine::Object& o, glm::vec2 anchor, glm::vec2 center, glm::vec2 size);
+    void Side(engine::Object& o, glm::vec2 anchor, glm::vec2 center);
+    // An element placed from the canvas's top-left keeps its distance from the
+    // bottom edge instead, so on a phone taller than the reference it stays at
+    // the bottom rather than over the scene.
+    void FromBottom(engine::Object& o);
+    // On a landscape screen: a panel filling a Frame of the default focus
+    // moves so the band around its own `focusY` shows in the middle.
+    void Focus(engine::Object& panel, float focusY);
 };
 
 // The interface palette every panel shares.

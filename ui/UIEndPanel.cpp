@@ -46,13 +46,27 @@ constexpr engine::Color kOpaqueCard{0.98f, 0.96f, 0.9f, 1.0f};
 constexpr engine::Color kGold{0.95f, 0.72f, 0.1f, 1.0f};
 constexpr engine::Color kGoalCard{0.16f, 0.2f, 0.18f, 0.88f};
 
-engine::CanvasGroup& BuildGoalCard(UIBuilder& ui, engine::Object& root, const std::string& goal, float y) {
+engine::CanvasGroup& BuildGoalCard(UIBuilder& ui, engine::Object& root, const std::string& goal, float y, bool beside) {
     engine::CanvasGroup& card = ui.Panel("GoalCard", root);
-    engine::Object& frame = ui.Frame("Frame", card.object());
-    ui.Box("Back", frame, {360.0f, y}, {640.0f, 96.0f}, kGoalCard).setSprite("round");
-    ui.Box("Arrow", frame, {92.0f, y}, {64.0f, 64.0f}, kGold).setSprite("circle");
-    ui.Label("ArrowSign", frame, "\u2192", 44.0f, {92.0f, y - 2.0f}, {64.0f, 64.0f}, {1, 1, 1, 1});
-    ui.Label("Goal", frame, goal, 30.0f, {392.0f, y}, {540.0f, 80.0f}, {1, 1, 1, 1});
+    // On a landscape screen the card stands under the top cards in the
+    // middle, or beside the scene in the left column under the title card.
+    constexpr float kLandscapeY = 250.0f;
+    constexpr float kLandscapeHalfHeight = 360.0f;  // the focus shows in the middle of the 720 units
+    engine::Object& frame = ui.Frame("Frame", card.object(), y + kLandscapeHalfHeight - kLandscapeY);
+    engine::Object& back = ui.Box("Back", frame, {360.0f, y}, {640.0f, 96.0f}, kGoalCard).object();
+    back.getComponent<engine::Image>()->setSprite("round");
+    engine::Object& arrow = ui.Box("Arrow", frame, {92.0f, y}, {64.0f, 64.0f}, kGold).object();
+    arrow.getComponent<engine::Image>()->setSprite("circle");
+    engine::Object& sign = ui.Label("ArrowSign", frame, "\u2192", 44.0f, {92.0f, y - 2.0f}, {64.0f, 64.0f}, {1, 1, 1, 1}).object();
+    engine::Object& line = ui.Label("Goal", frame, goal, 30.0f, {392.0f, y}, {540.0f, 80.0f}, {1, 1, 1, 1}).object();
+    if (beside) {
+        constexpr glm::vec2 kLeft{0.0f, 0.0f};
+        constexpr float kY = 270.0f;
+        ui.Side(back, kLeft, {221.0f, kY}, {400.0f, 150.0f});
+        ui.Side(arrow, kLeft, {65.0f, kY});
+        ui.Side(sign, kLeft, {65.0f, kY - 2.0f});
+        ui.Side(line, kLeft, {256.0f, kY}, {300.0f, 130.0f});
+    }
     return card;
 }
 
@@ -67,7 +81,7 @@ UIEndPanel& UIEndPanel::Add(engine::Scene& scene, Options options) {
     end.Settings = options;
     if (!options.Goal.empty()) {
         engine::Object& goalRoot = ui.CanvasRoot("GoalCanvas", kEndCanvasOrder);
-        end.GoalCard = &BuildGoalCard(ui, goalRoot, options.Goal, options.GoalY);
+        end.GoalCard = &BuildGoalCard(ui, goalRoot, options.Goal, options.GoalY, options.GoalBeside);
     }
 
     engine::CanvasGroup& panel = ui.Panel("EndPanel", root);

@@ -33,6 +33,7 @@ public:
     struct Options {
         std::string Goal{};                   // the goal line shown at the start
         float GoalY = 300.0f;                 // its card's centre, reference pixels from the top
+        bool GoalBeside = false;              // landscape: the card left of the scene, not over its top
         std::string WonTitle = "WELL DONE!";
         std::string LostTitle = "TRY AGAIN";
         std::string NextLabel{};              // a Next button with this label; empty: none

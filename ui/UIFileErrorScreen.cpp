@@ -13,7 +13,6 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "ui/UIBuilder.h"
@@ -38,8 +37,9 @@ UIFileErrorScreen& UIFileErrorScreen::Build(engine::Scene& scene, const std::str
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>();
     engine::Object& root = scene.createObject("Canvas");
-    root.addComponent<engine::Canvas>();
-    engine::CanvasGroup& panel = ui.Panel("Error", ui.Frame("Frame", root));
+    ui.ScreenCanvas(root);
+    // The card shows whole in the middle of a landscape screen.
+    engine::CanvasGroup& panel = ui.Panel("Error", ui.Frame("Frame", root, 560.0f));
     ui.Box("Card", panel.object(), {360.0f, 560.0f}, {660.0f, 760.0f}, kCard);
     ui.Label("Title", panel.object(), title, 42.0f, {360.0f, 240.0f}, {620.0f, 60.0f}, kInk);
     ui.Label("Level", panel.object(), Upper(name), 34.0f, {360.0f, 300.0f}, {620.0f, 44.0f}, kInk);

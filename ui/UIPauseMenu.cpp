@@ -21,6 +21,9 @@ namespace {
 
 constexpr glm::vec2 kCornerCenter{652.0f, 62.0f};
 constexpr glm::vec2 kCornerSize{92.0f, 92.0f};
+// On a landscape screen the corner button keeps to the screen's top-right
+// corner, as far from its edges as in portrait.
+glm::vec2 CornerSideCenter(float width) { return {-22.0f - width * 0.5f, 62.0f}; }
 constexpr int kPauseCanvasOrder = 10;
 
 engine::Button& PauseCorner(UIBuilder& ui, engine::Object& frame) {
@@ -40,7 +43,8 @@ engine::CanvasGroup& ShadedPanel(UIBuilder& ui, engine::Object& root, const std:
     panel.object().addComponent<engine::Image>().setColor(uicolors::kShade);
     // The shade takes every tap that misses the panel's buttons, so nothing under it is pressed.
     panel.object().addComponent<engine::Button>();
-    frame = &ui.Frame("Frame", panel.object());
+    // The card stays whole in the middle of a landscape screen.
+    frame = &ui.Frame("Frame", panel.object(), (cardTop + cardBottom) * 0.5f);
     ui.Box("Card", *frame, {360.0f, (cardTop + cardBottom) * 0.5f}, {560.0f, cardBottom - cardTop}, kOpaqueCard);
     return panel;
 }
@@ -54,15 +58,16 @@ engine::Button& Switch(UIBuilder& ui, engine::Object& frame, const std::string& 
 
 engine::CanvasGroup& BuildPausePanel(UIBuilder& ui, engine::Object& root, UIPauseMenu& menu) {
     engine::Object* frame = nullptr;
-    engine::CanvasGroup& panel = ShadedPanel(ui, root, "PausePanel", frame, 250.0f, 1010.0f);
-    ui.Label("Title", *frame, "PAUSED", 56.0f, {360.0f, 325.0f}, {500.0f, 70.0f}, uicolors::kInk);
+    // At most 720 units tall, so it shows whole on a phone held on its side.
+    engine::CanvasGroup& panel = ShadedPanel(ui, root, "PausePanel", frame, 280.0f, 980.0f);
+    ui.Label("Title", *frame, "PAUSED", 56.0f, {360.0f, 340.0f}, {500.0f, 70.0f}, uicolors::kInk);
     menu.ResumeButton = &ui.MakeButton("Resume", *frame, "Resume", {360.0f, 445.0f}, {380.0f, 100.0f}, uicolors::kGreenButton);
-    menu.RestartButton = &ui.MakeButton("Restart", *frame, "Restart", {360.0f, 565.0f}, {380.0f, 100.0f}, uicolors::kOrangeButton);
-    menu.HomeButton = &ui.MakeButton("Home", *frame, "Home", {360.0f, 685.0f}, {380.0f, 100.0f}, uicolors::kGreyButton);
+    menu.RestartButton = &ui.MakeButton("Restart", *frame, "Restart", {360.0f, 557.0f}, {380.0f, 100.0f}, uicolors::kOrangeButton);
+    menu.HomeButton = &ui.MakeButton("Home", *frame, "Home", {360.0f, 669.0f}, {380.0f, 100.0f}, uicolors::kGreyButton);
     auto& switches = panel.object().addComponent<UIMenuControls>();
-    switches.Sound = &Switch(ui, *frame, "PauseSound", {245.0f, 815.0f}, {220.0f, 88.0f}, switches.SoundLabel);
-    switches.Vibrate = &Switch(ui, *frame, "PauseVibrate", {475.0f, 815.0f}, {220.0f, 88.0f}, switches.VibrateLabel);
-    switches.Settings = &ui.MakeButton("Settings", *frame, "Settings", {360.0f, 930.0f}, {300.0f, 84.0f}, uicolors::kGreyButton, 32.0f);
+    switches.Sound = &Switch(ui, *frame, "PauseSound", {245.0f, 783.0f}, {220.0f, 96.0f}, switches.SoundLabel);
+    switches.Vibrate = &Switch(ui, *frame, "PauseVibrate", {475.0f, 783.0f}, {220.0f, 96.0f}, switches.VibrateLabel);
+    switches.Settings = &ui.MakeButton("Settings", *frame, "Settings", {360.0f, 899.0f}, {300.0f, 96.0f}, uicolors::kGreyButton, 32.0f);
     return panel;
 }
 
@@ -71,9 +76,9 @@ engine::CanvasGroup& BuildSettingsPanel(UIBuilder& ui, engine::Object& root, UIP
     engine::CanvasGroup& panel = ShadedPanel(ui, root, "SettingsPanel", frame, 330.0f, 930.0f);
     ui.Label("Title", *frame, "SETTINGS", 56.0f, {360.0f, 405.0f}, {500.0f, 70.0f}, uicolors::kInk);
     auto& switches = panel.object().addComponent<UIMenuControls>();
-    switches.Sound = &Switch(ui, *frame, "SettingsSound", {360.0f, 520.0f}, {440.0f, 88.0f}, switches.SoundLabel);
-    switches.Vibrate = &Switch(ui, *frame, "SettingsVibrate", {360.0f, 625.0f}, {440.0f, 88.0f}, switches.VibrateLabel);
-    switches.Shapes = &Switch(ui, *frame, "SettingsShapes", {360.0f, 730.0f}, {440.0f, 88.0f}, switches.ShapesLabel);
+    switches.Sound = &Switch(ui, *frame, "SettingsSound", {360.0f, 520.0f}, {440.0f, 96.0f}, switches.SoundLabel);
+    switches.Vibrate = &Switch(ui, *frame, "SettingsVibrate", {360.0f, 625.0f}, {440.0f, 96.0f}, switches.VibrateLabel);
+    switches.Shapes = &Switch(ui, *frame, "SettingsShapes", {360.0f, 730.0f}, {440.0f, 96.0f}, switches.ShapesLabel);
     menu.SettingsClose = &ui.MakeButton("SettingsClose", *frame, "Close", {360.0f, 850.0f}, {300.0f, 90.0f}, uicolors::kGreenButton);
     return panel;
 }
@@ -92,9 +97,11 @@ UIPauseMenu& UIPauseMenu::Add(engine::Scene& scene, Options options) {
     engine::Object& frame = ui.Frame("CornerFrame", root);
     if (options.Style == Kind::Home) {
         menu.Corner = &ui.MakeButton("Home", frame, "Home", kCornerCenter, {120.0f, kCornerSize.y}, uicolors::kGreyButton, 30.0f);
+        ui.Side(menu.Corner->object(), {1.0f, 0.0f}, CornerSideCenter(120.0f));
         return menu;
     }
     menu.Corner = &PauseCorner(ui, frame);
+    ui.Side(menu.Corner->object(), {1.0f, 0.0f}, CornerSideCenter(kCornerSize.x));
     menu.Panel = &BuildPausePanel(ui, root, menu);
     menu.SettingsPanel = &BuildSettingsPanel(ui, root, menu);
     return menu;

@@ -38,8 +38,16 @@ float Canvas::scaleFactor(glm::vec2 screenSize) const {
         case ScaleMode::FitReference: return std::min(screenSize.x / reference_.x, screenSize.y / reference_.y);
         case ScaleMode::MatchHeight: return screenSize.y / reference_.y;
         case ScaleMode::ConstantPixelSize: return 1.0f;
+        case ScaleMode::FitTurnedReference: {
+            const glm::vec2 turned = landscape(screenSize) ? glm::vec2(reference_.y, reference_.x) : reference_;
+            return std::min(screenSize.x / turned.x, screenSize.y / turned.y);
+        }
     }
     return 1.0f;
+}
+
+bool Canvas::landscape(glm::vec2 screenSize) const {
+    return renderMode_ == RenderMode::ScreenSpace && screenSize.x > screenSize.y;
 }
 
 glm::vec2 Canvas::size(glm::vec2 screenSize) const {

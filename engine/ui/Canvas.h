@@ -36,6 +36,8 @@ public:
         FitReference,       // min(width / 720, height / 1280): the whole reference area stays visible
         MatchHeight,        // height / 1280: the reference height always fills the screen
         ConstantPixelSize,  // 1: one canvas unit is one pixel
+        FitTurnedReference, // FitReference with the reference turned to the screen's way round (1280 x 720
+                            // on a landscape screen): a unit is as many pixels on a phone held either way
     };
 
     RenderMode renderMode() const { return renderMode_; }
@@ -57,6 +59,9 @@ public:
     float scaleFactor(glm::vec2 screenSize = Screen::size()) const;
     // The canvas's extent in canvas units.
     glm::vec2 size(glm::vec2 screenSize = Screen::size()) const;
+    // A screen-space canvas on a screen wider than tall: its elements use
+    // their landscape placements (RectTransform::setLandscape).
+    bool landscape(glm::vec2 screenSize = Screen::size()) const;
 
 protected:
     void onEnable() override;

@@ -41,17 +41,19 @@ struct AnchorBox {
     glm::vec2 min, max;
 };
 
-AnchorBox anchorBox(const RectTransform& rt, const Rect& parent) {
-    return {parent.min + rt.anchorMin() * parent.size, parent.min + rt.anchorMax() * parent.size};
+using Placement = RectTransform::Placement;
+
+AnchorBox anchorBox(const Placement& p, const Rect& parent) {
+    return {parent.min + p.anchorMin * parent.size, parent.min + p.anchorMax * parent.size};
 }
 
-Layout elementLayout(const RectTransform& rt, const Layout& parent) {
-    const AnchorBox box = anchorBox(rt, parent.rect);
-    const glm::vec2 size = (box.max - box.min) + rt.sizeDelta();
-    const glm::vec2 pivotInParent = glm::mix(box.min, box.max, rt.pivot()) + rt.anchoredPosition();
+Layout elementLayout(const RectTransform& rt, const Placement& p, const Layout& parent) {
+    const AnchorBox box = anchorBox(p, parent.rect);
+    const glm::vec2 size = (box.max - box.min) + p.sizeDelta;
+    const glm::vec2 pivotInParent = glm::mix(box.min, box.max, p.pivot) + p.anchoredPosition;
     const glm::vec3 scale = rt.transform().localScale();
     Layout out;
-    out.rect = {-rt.pivot() * size, size};
+    out.rect = {-p.pivot * size, size};
     out.frame.origin = parent.frame.toCanvas(pivotInParent);
     out.frame.scale = parent.frame.scale * glm::vec2(scale.x, scale.y);
     return out;
@@ -61,7 +63,11 @@ Layout layoutOf(const Object& object, glm::vec2 screenSize) {
     if (const Canvas* canvas = object.getComponent<Canvas>()) return rootLayout(*canvas, screenSize);
     const RectTransform* rt = object.getComponent<RectTransform>();
     if (!rt) return parentLayout(object, screenSize);
-    return elementLayout(*rt, parentLayout(object, screenSize));
+    const Placement p = rt->activePlacement(screenSize);
+    if (p.onCanvas) {
+        if (const Canvas* canvas = rt->canvas()) return elementLayout(*rt, p, rootLayout(*canvas, screenSize));
+    }
+    return elementLayout(*rt, p, parentLayout(object, screenSize));
 }
 
 }  // namespace
@@ -69,6 +75,14 @@ Layout layoutOf(const Object& object, glm::vec2 screenSize) {
 void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin_ = min;
     anchorMax_ = max;
+}
+
+RectTransform::Placement RectTransform::activePlacement(glm::vec2 screenSize) const {
+    if (landscape_) {
+        const Canvas* c = canvas();
+        if (c && c->landscape(screenSize)) return *landscape_;
+    }
+    return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
 }
 
 Canvas* RectTransform::canvas() const { return object().getComponentInParent<Canvas>(); }
@@ -105,12 +119,20 @@ std::array<glm::vec3, 4> RectTransform::worldCorners(glm::vec2 screenSize) const
 
 void RectTransform::setParentKeepingPlacement(Object& newParent, glm::vec2 screenSize) {
     const Layout before = layout(screenSize);
+    const Placement active = activePlacement(screenSize);
+    const bool landscapeInForce = landscape_ && canvas() && canvas()->landscape(screenSize);
     transform().setParent(&newParent.transform(), true);
+    // Placed against the canvas, the element is where it was under any parent.
+    if (active.onCanvas) return;
     const Layout parent = parentLayout(object(), screenSize);
-    const AnchorBox box = anchorBox(*this, parent.rect);
+    const AnchorBox box = anchorBox(active, parent.rect);
     const glm::vec2 pivotInParent = parent.frame.fromCanvas(before.frame.origin);
-    anchoredPosition_ = pivotInParent - glm::mix(box.min, box.max, pivot_);
-    sizeDelta_ = before.rect.size - (box.max - box.min);
+    // The placement in force keeps the element in place; the other one is
+    // kept as it was (the parents it moves between span the same rectangle).
+    glm::vec2& position = landscapeInForce ? landscape_->anchoredPosition : anchoredPosition_;
+    glm::vec2& size = landscapeInForce ? landscape_->sizeDelta : sizeDelta_;
+    position = pivotInParent - glm::mix(box.min, box.max, active.pivot);
+    size = before.rect.size - (box.max - box.min);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -28,6 +29,12 @@ class Canvas;
 // part of the interface layout. An element outside any canvas lays out
 // against the whole screen at scale 1.
 //
+// An element may carry a second placement for landscape screens: while its
+// canvas is landscape (Canvas::landscape) it lays out by that one instead, so
+// a screen is arranged for a phone held either way without rebuilding it. A
+// landscape placement may be made against the canvas itself rather than the
+// parent element, to reach the screen's sides from inside a centred frame.
+//
 // Position comes from anchoredPosition, not from the object's transform: to
 // move an element to another parent without it jumping on screen, use
 // setParentKeepingPlacement().
@@ -43,6 +50,22 @@ public:
     void setAnchoredPosition(glm::vec2 position) { anchoredPosition_ = position; }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
     void setSizeDelta(glm::vec2 size) { sizeDelta_ = size; }
+
+    // Everything that places an element in its parent.
+    struct Placement {
+        glm::vec2 anchorMin{0.5f};
+        glm::vec2 anchorMax{0.5f};
+        glm::vec2 pivot{0.5f};
+        glm::vec2 anchoredPosition{0.0f};
+        glm::vec2 sizeDelta{100.0f};
+        bool onCanvas = false;  // against the canvas's whole rectangle, not the parent element
+    };
+    // The placement used while the canvas is landscape; none keeps the one above.
+    void setLandscape(const Placement& placement) { landscape_ = placement; }
+    void clearLandscape() { landscape_.reset(); }
+    const std::optional<Placement>& landscape() const { return landscape_; }
+    // The placement in force on a screen of this size.
+    Placement activePlacement(glm::vec2 screenSize = Screen::size()) const;
 
     // The nearest Canvas on this object or its ancestors, or nullptr.
     Canvas* canvas() const;
@@ -80,6 +103,7 @@ private:
     glm::vec2 pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f};
     glm::vec2 sizeDelta_{100.0f};
+    std::optional<Placement> landscape_;
 };
 
 }  // namespace engine

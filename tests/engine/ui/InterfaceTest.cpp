@@ -235,3 +235,44 @@ TEST_F(UIFixture, ScreenCanvasesFollowEnableDisableAndDestroy) {
     EXPECT_EQ(UIHitTest::screenCanvases(scenes), (List{&canvas}));
     EXPECT_EQ(UIHitTest::screenCanvases({&engine.persistentScene()}), List{});
 }
+
+// A phone held either way: the reference turns with the screen, so a unit has
+// as many pixels upright as on its side, and an element takes its landscape
+// place (against the canvas, from inside a centred frame) only on its side.
+TEST_F(UIFixture, LandscapePlacementsTakeOverOnScreensWiderThanTall) {
+    canvas.setScaleMode(Canvas::ScaleMode::FitTurnedReference);
+    RectTransform& frame = element("Frame", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 1280});
+    RectTransform& corner = element("Corner", frame.object(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {652, 62}, {92, 92});
+    RectTransform::Placement side;
+    side.anchorMin = side.anchorMax = {1, 0};
+    side.anchoredPosition = {-68, 62};
+    side.sizeDelta = {92, 92};
+    side.onCanvas = true;
+    corner.setLandscape(side);
+    struct Case {
+        glm::vec2 screen;
+        float scale;
+        bool landscape;
+        glm::vec2 cornerMin;  // in screen pixels
+    };
+    const Case cases[] = {
+        {{720, 1280}, 1.0f, false, {606, 16}},
+        {{360, 640}, 0.5f, false, {303, 8}},
+        {{1280, 720}, 1.0f, true, {1166, 16}},
+        {{640, 360}, 0.5f, true, {583, 8}},
+        {{1280, 1280}, 1.0f, false, {886, 16}},  // square: the portrait place, in a frame centred on the wider canvas
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+        EXPECT_FLOAT_EQ(canvas.scaleFactor(c.screen), c.scale);
+        EXPECT_EQ(canvas.landscape(c.screen), c.landscape);
+        expectRect(corner.screenRect(c.screen), c.cornerMin, glm::vec2(92, 92) * c.scale, "corner");
+    }
+    // Moving to another parent on a landscape screen keeps it where it is in both placements.
+    Object& other = engine.scene().createObject("Other", &canvasObject);
+    other.addComponent<RectTransform>().setAnchors({0, 0}, {1, 1});
+    other.getComponent<RectTransform>()->setSizeDelta({0, 0});
+    corner.setParentKeepingPlacement(other, {1280, 720});
+    expectRect(corner.screenRect({1280, 720}), {1166, 16}, {92, 92}, "moved, landscape");
+    expectRect(corner.screenRect({720, 1280}), {606, 16}, {92, 92}, "moved, portrait");
+}

@@ -1,0 +1,14 @@
+#include "ui/FramingAspect.h"
+
+#include <algorithm>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Screen.h"
+
+void FramingAspect::onUpdate() {
+    auto* camera = getComponent<engine::VirtualCamera>();
+    if (!camera) return;
+    const float aspect = std::min(engine::Screen::width() / engine::Screen::height(), Widest);
+    if (camera->aspect() != aspect) camera->setAspect(aspect);
+}
