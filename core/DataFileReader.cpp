@@ -21,6 +21,26 @@ void DataFileReader::Fail(const std::string& path, const std::string& reason) {
     errors.push_back(_file + ": " + (path.empty() ? std::string("(top)") : path) + ": " + reason);
 }
 
+std::optional<json> DataFileReader::Root(const std::string& text, std::size_t maxBytes) {
+    if (text.size() > maxBytes) {
+        errors.push_back(_file + ": holds " + std::to_string(text.size()) + " bytes, more than the " +
+                         std::to_string(maxBytes) + " a " + _what + " may");
+        return std::nullopt;
+    }
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::exception& error) {
+        errors.push_back(_file + ": " + error.what());
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        Fail("", "the file holds " + Kind(root) + ", not an object");
+        return std::nullopt;
+    }
+    return root;
+}
+
 std::string DataFileReader::Kind(const json& value) {
     if (value.is_number()) return "a number";
     return std::string("a") + (value.is_object() || value.is_array() ? "n " : " ") + value.type_name();

@@ -50,6 +50,11 @@ public:
     const nlohmann::json* List(const nlohmann::json& object, const std::string& path, const char* key, bool required,
                                std::size_t cap);
 
+    // The text parsed as the object every content file holds at its top. A text
+    // over `maxBytes`, bad JSON (the parser's message carries the line and
+    // column) or another kind of value is a fault, and nothing is returned.
+    std::optional<nlohmann::json> Root(const std::string& text, std::size_t maxBytes);
+
     // The whole text of a content file. Only a regular file is read (a FIFO or
     // a device is refused without blocking), and at most `maxBytes` of it;
     // `fault` says why not, named by the file.

@@ -45,24 +45,13 @@ const std::vector<std::string>& TowerLayout::Paints() {
 
 TowerLayout::Result TowerLayout::Parse(const std::string& text, const std::string& fileName) {
     Result result;
-    if (text.size() > kMaxFileBytes) {
-        result.Errors.push_back(fileName + ": holds " + std::to_string(text.size()) + " bytes, more than the " +
-                                std::to_string(kMaxFileBytes) + " a layout file may");
-        return result;
-    }
     DataFileReader r(fileName, "layout file");
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& error) {
-        result.Errors.push_back(fileName + ": " + error.what());
+    std::optional<json> parsed = r.Root(text, kMaxFileBytes);
+    if (!parsed) {
+        result.Errors = std::move(r.errors);
         return result;
     }
-    if (!root.is_object()) {
-        r.Fail("", "the file holds " + DataFileReader::Kind(root) + ", not an object");
-        result.Errors = r.errors;
-        return result;
-    }
+    json& root = *parsed;
     TowerLayout layout;
     r.KnownKeys(root, "", {"targets", "sources"});
     std::set<std::string> names;

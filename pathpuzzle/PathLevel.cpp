@@ -208,25 +208,13 @@ void ReadEndMove(Reader& r, const json& m, const std::string& path, PathLevel::E
 
 PathLevel::Result PathLevel::Parse(const std::string& text, const std::string& fileName) {
     Result result;
-    if (text.size() > kMaxFileBytes) {
-        result.Errors.push_back(fileName + ": holds " + std::to_string(text.size()) + " bytes, more than the " +
-                                std::to_string(kMaxFileBytes) + " a level file may");
-        return result;
-    }
     Reader r(fileName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& error) {
-        // The parser's own message carries the line and column.
-        result.Errors.push_back(fileName + ": " + error.what());
+    std::optional<json> parsed = r.Root(text, kMaxFileBytes);
+    if (!parsed) {
+        result.Errors = std::move(r.errors);
         return result;
     }
-    if (!root.is_object()) {
-        r.Fail("", "the file holds " + Reader::Kind(root) + ", not an object");
-        result.Errors = r.errors;
-        return result;
-    }
+    json& root = *parsed;
     PathLevel level;
     level.Name = std::filesystem::path(fileName).stem().string();
     r.KnownKeys(root, "", {"name", "grid", "hint", "camera", "settings", "blocks", "scenery", "onEndMove"});

@@ -257,25 +257,13 @@ std::vector<std::string> Course::PieceKinds(const std::string& kind) {
 
 Course::Result Course::Parse(const std::string& text, const std::string& fileName, const std::string& kind) {
     Result result;
-    if (text.size() > kMaxFileBytes) {
-        result.Errors.push_back(fileName + ": holds " + std::to_string(text.size()) + " bytes, more than the " +
-                                std::to_string(kMaxFileBytes) + " a course file may");
-        return result;
-    }
     DataFileReader r(fileName, "course file");
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& error) {
-        // The parser's own message carries the line and column.
-        result.Errors.push_back(fileName + ": " + error.what());
+    std::optional<json> parsed = r.Root(text, kMaxFileBytes);
+    if (!parsed) {
+        result.Errors = std::move(r.errors);
         return result;
     }
-    if (!root.is_object()) {
-        r.Fail("", "the file holds " + DataFileReader::Kind(root) + ", not an object");
-        result.Errors = r.errors;
-        return result;
-    }
+    json& root = *parsed;
     const CourseKind* course = FindCourseKind(kind);
     if (!course) {
         result.Errors.push_back(fileName + ": kind: no builder knows a \"" + kind + "\" course");
