@@ -72,7 +72,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         const bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--seed" ||
                                 flag == "--data-dir" || flag == "--level" || flag == "--autoplay" ||
                                 flag == "--balance" || flag == "--seeds" || flag == "--screenshot" ||
-                                flag == "--frames" || flag == "--player" || flag == "--window";
+                                flag == "--frames" || flag == "--player" || flag == "--window" ||
+                                flag == "--export-progress" || flag == "--import-progress";
         if (!takesValue) {
             result.error = "unknown flag " + shown(flag);
             return result;
@@ -135,6 +136,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 w < 1 || h < 1)
                 result.error = "--window wants a size WIDTHxHEIGHT in pixels, e.g. 360x640; got \"" + value + "\"";
             o.windowSize = std::pair{w, h};
+        } else if (flag == "--export-progress" || flag == "--import-progress") {
+            if (value.empty()) result.error = flag + " needs a file name";
+            (flag == "--export-progress" ? o.exportProgress : o.importProgress) = value;
         } else if (flag == "--frames") {
             int frames = 0;
             if (!parseNumber(value, frames) || frames < 1)
@@ -145,6 +149,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
     }
     // Headless runs draw nothing: a screenshot asked of one would silently not appear.
     if (o.headless && o.screenshot) result.error = "--screenshot needs the window; --headless takes no screenshot";
+    if (o.exportProgress && o.importProgress)
+        result.error = "--export-progress and --import-progress go one at a time";
     return result;
 }
 
@@ -173,5 +179,8 @@ std::string CommandLine::usage() {
            "  --player NAME     the autoplayer: strong (searches the placements, default) or simple (greedy)\n"
            "  --balance A-B     win rate and median placements per level A..B (counted from 0), both players\n"
            "  --seeds N         seeds per level for --balance (default: 10)\n"
+           "  --export-progress FILE  write the saved progress into FILE, then exit\n"
+           "  --import-progress FILE  replace the saved progress with FILE's (the old is kept as\n"
+           "                    options.db.before-import-<time>), then exit\n"
            "  --help            show this list\n";
 }

@@ -23,6 +23,7 @@
 #include "frontends/Automation.h"
 #include "frontends/CommandLine.h"
 #include "frontends/GameSession.h"
+#include "frontends/ProgressCommand.h"
 
 #if HARVEST_HAS_WINDOW
 #include "frontends/window/WindowApp.h"
@@ -173,6 +174,10 @@ int RunWindow(GameSession& session, const RunOptions& options) {
     if (!w.fixedStep) GameSound::RenderInBackground();
     window.soundOn = [] { return GameOptions::Sound(); };
     window.onPause = [](bool paused) { GameEvents::TrackApplicationPause(paused); };
+    window.onDropFile = [&session](const std::string& path) {
+        const engine::ProgressFile::ImportResult result = session.importProgress(path);
+        std::fprintf(result.ok ? stdout : stderr, "harvestday: %s\n", result.message.c_str());
+    };
 
     std::unique_ptr<Automation> automation;
     std::unique_ptr<CommandReader> reader;
@@ -236,6 +241,14 @@ int main(int argc, char** argv) {
                          options.dataDir ? "--data-dir" : "HARVESTDAY_DATA_DIR", named.c_str(), ec.message().c_str());
             return 2;
         }
+    }
+
+    if (options.exportProgress || options.importProgress) {
+        const ProgressCommand::Outcome outcome =
+            options.exportProgress ? ProgressCommand::exportTo(named, *options.exportProgress)
+                                   : ProgressCommand::importFrom(named, *options.importProgress);
+        std::fprintf(outcome.exitCode == 0 ? stdout : stderr, "harvestday: %s\n", outcome.line.c_str());
+        return outcome.exitCode;
     }
 
 #ifdef __EMSCRIPTEN__
