@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     engine.application().developer = options.dev;
     session.boot();
 #ifdef __EMSCRIPTEN__
-    return RunBrowserPage(engine);
+    return RunBrowserPage(session);
 #endif
 
     bool fellBack = false;
