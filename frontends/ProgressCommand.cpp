@@ -26,10 +26,9 @@ ProgressCommand::Outcome ProgressCommand::exportTo(const std::string& dataDir, c
     const engine::DataDirectory folder = engine::DataDirectory::open(dataDir);
     if (!folder.ok()) return Failed("not exported: " + folder.error());
     if (std::string why = StoreRefusal(folder); !why.empty()) return Failed("not exported: " + why);
-    // A copy of the game playing on the folder keeps it; reading is still safe.
-    const engine::DirectoryLock lock(folder.path());
-    const auto access = lock.held() ? engine::SqliteStore::Access::ReadWrite : engine::SqliteStore::Access::ReadOnly;
-    const engine::SqliteStore store(folder.file("options.db"), access);
+    // Read only: an export writes nothing into the folder, and reads safely
+    // while a copy of the game plays on it.
+    const engine::SqliteStore store(folder.file("options.db"), engine::SqliteStore::Access::ReadOnly);
     const engine::KeyValueStore::Entries entries = store.entries();
     std::string error;
     const std::string document =

@@ -157,9 +157,15 @@ TEST(ProgressFiles, AnExportHoldsEveryKeyOfTheStoreWithItsKindAndReadsBack) {
     TempDir dir;
     fs::create_directories(dir / "data");
     SavedProgress(dir / "data");
+    // SQLite's shared-memory index beside the file changes on any read and holds no data.
+    auto before = Files(dir / "data");
+    before.erase("options.db-shm");
     const ProgressCommand::Outcome outcome =
         ProgressCommand::exportTo((dir / "data").string(), (dir / "out.json").string());
     ASSERT_EQ(outcome.exitCode, 0) << outcome.line;
+    auto after = Files(dir / "data");
+    after.erase("options.db-shm");
+    EXPECT_EQ(after, before) << "an export writes nothing into the store";
     const engine::ProgressFile::Contents contents = engine::ProgressFile::read(dir / "out.json");
     ASSERT_TRUE(contents.ok()) << contents.error;
     const engine::KeyValueStore::Entries expected = {

@@ -46,11 +46,13 @@ exec 3>"$dir/in" 4<"$dir/answers"
 echo state >&3
 # Its first answer means it is up and holds the folder.
 read -r answer <&4 || fail "the other copy did not start"
-cp "$dir/other/options.db" "$dir/before.db"
+# The playing copy may checkpoint its file at any time: its rows are compared, not its bytes.
+rows() { sqlite3 "$dir/other/options.db" "select * from kv order by key"; ls "$dir/other" | grep -c before-import; }
+rows >"$dir/before"
 "$bin" --data-dir "$dir/other" --import-progress "$dir/progress.json" >"$dir/out" 2>"$dir/err" &&
     fail "an import while another copy plays was not refused"
 grep -q "^harvestday: not imported: another copy of the game is using" "$dir/err" || fail "refused without the reason"
-cmp -s "$dir/before.db" "$dir/other/options.db" || fail "the refused import changed the store"
+rows | cmp -s "$dir/before" - || fail "the refused import changed the store"
 echo quit >&3
 exec 3>&- 4<&-
 wait
