@@ -23,7 +23,9 @@
 #include "frontends/Automation.h"
 #include "frontends/CommandLine.h"
 #include "frontends/GameSession.h"
+#ifndef __EMSCRIPTEN__
 #include "frontends/ProgressCommand.h"
+#endif
 
 #if HARVEST_HAS_WINDOW
 #include "frontends/window/WindowApp.h"
@@ -243,6 +245,8 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifndef __EMSCRIPTEN__
+    // The browser's Settings export and import instead (a download, a picker).
     if (options.exportProgress || options.importProgress) {
         const ProgressCommand::Outcome outcome =
             options.exportProgress ? ProgressCommand::exportTo(named, *options.exportProgress)
@@ -250,6 +254,7 @@ int main(int argc, char** argv) {
         std::fprintf(outcome.exitCode == 0 ? stdout : stderr, "harvestday: %s\n", outcome.line.c_str());
         return outcome.exitCode;
     }
+#endif
 
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames after main has returned: the session outlives it.

@@ -124,7 +124,8 @@ build_deps() {
   local zobjs=()
   for f in "$zl"/*.c; do
     local o="$work/b-zlib/$(basename "$f" .c).o"
-    emcc $dep_flags -DHAVE_UNISTD_H -I"$wprefix/include" -c "$f" -o "$o" &
+    # DYNAMIC_CRC_TABLE: the CRC tables are made at the first use, not carried in the download.
+    emcc $dep_flags -DHAVE_UNISTD_H -DDYNAMIC_CRC_TABLE -I"$wprefix/include" -c "$f" -o "$o" &
     zobjs+=("$o")
   done
   wait

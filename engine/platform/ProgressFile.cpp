@@ -125,7 +125,9 @@ ProgressFile::Contents ProgressFile::parse(std::string_view text) {
         return refused("it is larger than " + std::to_string(kMaxBytes) + " bytes, more than any progress");
     Json document;
     try {
-        document = Json::parse(text.begin(), text.end(), nullptr, false);
+        // From a std::string, as the game's other files are parsed: one
+        // parser in the browser's download, not one per kind of input.
+        document = Json::parse(std::string(text), nullptr, false);
     } catch (const Json::exception&) {
         document = Json(Json::value_t::discarded);  // a number no double holds (1e400)
     }
