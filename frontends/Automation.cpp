@@ -29,6 +29,7 @@
 #include "garden/UIGameScore.h"
 #include "garden/UIGoalCounter.h"
 #include "ui/UICanvas.h"
+#include "ui/UIPauseMenu.h"
 
 using nlohmann::json;
 
@@ -250,6 +251,14 @@ json Automation::snapshot() const {
     s["ok"] = true;
     s["scene"] = engine_.activeSceneName();
     s["paused"] = engine_.time().playerPaused;
+    // The settings panel's answer lines (an export's place, an import's outcome, how the progress is kept).
+    if (const UIPauseMenu* menu = engine_.scene().findComponent<UIPauseMenu>(); menu && menu->SettingsPanel.get()) {
+        const engine::Text* note = menu->SettingsNote.get();
+        const engine::Text* storage = menu->SettingsStorage.get();
+        s["settings"] = {{"open", menu->SettingsOpen()},
+                         {"note", note ? note->text() : ""},
+                         {"storage", storage ? storage->text() : ""}};
+    }
     s["buttons"] = Buttons(engine_);
     s["flags"] = {{"started", GameBase::LevelStarted()},
                   {"finished", GameBase::LevelFinished()},

@@ -76,7 +76,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
         const bool takesValue = flag == "--scene" || flag == "--seconds" || flag == "--seed" ||
                                 flag == "--data-dir" || flag == "--level" || flag == "--autoplay" ||
                                 flag == "--balance" || flag == "--seeds" || flag == "--screenshot" ||
-                                flag == "--frames" || flag == "--player" || flag == "--window";
+                                flag == "--frames" || flag == "--player" || flag == "--window" ||
+                                flag == "--export-progress" || flag == "--import-progress";
         if (!takesValue) {
             result.error = "unknown flag " + shown(flag);
             return result;
@@ -139,6 +140,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
                 w < 1 || h < 1)
                 result.error = "--window wants a size WIDTHxHEIGHT in pixels, e.g. 360x640; got \"" + value + "\"";
             o.windowSize = std::pair{w, h};
+        } else if (flag == "--export-progress" || flag == "--import-progress") {
+            if (value.empty()) result.error = flag + " needs a file name";
+            (flag == "--export-progress" ? o.exportProgress : o.importProgress) = value;
         } else if (flag == "--frames") {
             int frames = 0;
             if (!parseNumber(value, frames) || frames < 1)
@@ -149,6 +153,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
     }
     // Headless runs draw nothing: a screenshot asked of one would silently not appear.
     if (o.headless && o.screenshot) result.error = "--screenshot needs the window; --headless takes no screenshot";
+    if (o.exportProgress && o.importProgress)
+        result.error = "--export-progress and --import-progress go one at a time";
     return result;
 }
 
@@ -179,5 +185,8 @@ std::string CommandLine::usage() {
            "  --seeds N         seeds per level for --balance (default: 10)\n"
            "  --oracle          with --balance: replay every day the strong player lost with a player that\n"
            "                    sees all the pairs it got, to tell a lost draw from a weak play\n"
+           "  --export-progress FILE  write the saved progress into FILE, then exit\n"
+           "  --import-progress FILE  replace the saved progress with FILE's (the old is kept as\n"
+           "                    options.db.before-import-<time>), then exit\n"
            "  --help            show this list\n";
 }

@@ -30,6 +30,9 @@ struct RunOptions {
     std::optional<std::pair<int, int>> windowSize;  // --window WxH: the window's size in pixels
     std::optional<std::string> screenshot;  // PNG of the last frame
     std::optional<int> frames;              // frames to render before exiting
+    // Progress files: write the store into one, or replace the store from one, then exit.
+    std::optional<std::string> exportProgress;
+    std::optional<std::string> importProgress;
 };
 
 // Parses the flags; an unknown flag, a missing or malformed value is an error

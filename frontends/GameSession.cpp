@@ -1,8 +1,10 @@
 #include "frontends/GameSession.h"
 
 #include "core/GameEvents.h"
+#include "core/GameOptions.h"
 #include "game/GameScenes.h"
 #include "garden/CropScene.h"
+#include "ui/UIPauseMenu.h"
 
 GameSession::GameSession(const SessionOptions& options) : options_(options) {
     std::string adNetwork = engine::Settings{}.adNetwork;
@@ -18,6 +20,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
         engine::PlatformOptions platform;
         platform.dataDirectory = options.dataDir.value_or("");
         platform_ = std::make_unique<engine::Platform>(engine_, platform);
+        platform_->progress().setGameVersion(HARVEST_GAME_VERSION);
         adNetwork = platform_->settings().adNetwork;
     }
     GameEvents::SetAdNetwork(adNetwork);
@@ -44,4 +47,26 @@ void GameSession::boot() {
         engine_.loadScene(kCropEndlessScene);
         engine_.step(kFrameTime);
     }
+}
+
+engine::ProgressFile::ImportResult GameSession::importProgress(const std::filesystem::path& file,
+                                                              const std::string& shownAs) {
+    engine::ProgressFile::ImportResult result;
+    if (platform_) {
+        result = platform_->progress().importFile(file);
+    } else {
+        result.message = "not imported: this run keeps its progress in memory only";
+    }
+    if (result.ok) {
+        GameOptions::Init();
+        engine_.loadScene("start");
+        UIPauseMenu::ShowInSettings("Progress imported from " + (shownAs.empty() ? file.string() : shownAs) + ".");
+        return result;
+    }
+    // The reason without the words and the path the panel gives anyway.
+    std::string why = result.message;
+    for (const std::string& prefix : {std::string("not imported: "), file.string() + ": "})
+        if (why.starts_with(prefix)) why.erase(0, prefix.size());
+    UIPauseMenu::ShowInSettings("Not imported: " + why);
+    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/platform/MemoryStore.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProgressFile.h"
 #include "engine/platform/RecordingHaptics.h"
 
 struct SessionOptions {
@@ -36,6 +38,12 @@ public:
 
     engine::Engine& engine() { return engine_; }
     engine::KeyValueStore& store();
+    // Imports a progress file (dropped on the window, picked in the browser)
+    // into the running game: on success the options are read again and the
+    // game starts over from the start scene. Either way the settings panel
+    // says what came of it, naming the file as `shownAs` (default: its path).
+    engine::ProgressFile::ImportResult importProgress(const std::filesystem::path& file,
+                                                      const std::string& shownAs = {});
     // Analytics as recorded in memory (in-memory sessions only, else nullptr).
     engine::RecordingAnalytics* recordedAnalytics() { return memoryAnalytics_.get(); }
 

@@ -24,6 +24,9 @@
 #include "frontends/CommandLine.h"
 #include "frontends/DrawOracle.h"
 #include "frontends/GameSession.h"
+#ifndef __EMSCRIPTEN__
+#include "frontends/ProgressCommand.h"
+#endif
 
 #if HARVEST_HAS_WINDOW
 #include "frontends/window/WindowApp.h"
@@ -205,6 +208,10 @@ int RunWindow(GameSession& session, const RunOptions& options) {
     if (!w.fixedStep) GameSound::RenderInBackground();
     window.soundOn = [] { return GameOptions::Sound(); };
     window.onPause = [](bool paused) { GameEvents::TrackApplicationPause(paused); };
+    window.onDropFile = [&session](const std::string& path) {
+        const engine::ProgressFile::ImportResult result = session.importProgress(path);
+        std::fprintf(result.ok ? stdout : stderr, "harvestday: %s\n", result.message.c_str());
+    };
 
     std::unique_ptr<Automation> automation;
     std::unique_ptr<CommandReader> reader;
@@ -270,6 +277,17 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifndef __EMSCRIPTEN__
+    // The browser's Settings export and import instead (a download, a picker).
+    if (options.exportProgress || options.importProgress) {
+        const ProgressCommand::Outcome outcome =
+            options.exportProgress ? ProgressCommand::exportTo(named, *options.exportProgress)
+                                   : ProgressCommand::importFrom(named, *options.importProgress);
+        std::fprintf(outcome.exitCode == 0 ? stdout : stderr, "harvestday: %s\n", outcome.line.c_str());
+        return outcome.exitCode;
+    }
+#endif
+
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames after main has returned: the session outlives it.
     GameSession& session = *new GameSession(SessionFor(options));
@@ -284,7 +302,7 @@ int main(int argc, char** argv) {
     engine.application().developer = options.dev;
     session.boot();
 #ifdef __EMSCRIPTEN__
-    return RunBrowserPage(engine);
+    return RunBrowserPage(session);
 #endif
 
     bool fellBack = false;

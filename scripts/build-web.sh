@@ -36,7 +36,7 @@ fi
 
 # The libraries come from Debian's source packages: add deb-src lines for the
 # mirrors apt already uses, once.
-source_packages=(libsdl2 bullet sqlite3 imgui)
+source_packages=(libsdl2 bullet sqlite3 imgui zlib)
 if ! apt-cache showsrc libsdl2 >/dev/null 2>&1 || [ -z "$(apt-cache showsrc libsdl2 2>/dev/null)" ]; then
   echo "build-web: adding deb-src lines for apt-get source"
   list=/etc/apt/sources.list.d/harvestday-deb-src.sources
@@ -74,11 +74,23 @@ key="$(printf '%s\n' "$emcc_version" "$versions" "$dep_flags" "$recipe_hash" | s
 deps="$cache_root/deps-$key"
 prefix="$deps/prefix"
 
+# The newest source of a package that a mirror serves: a security update's
+# source may be listed before its mirror has it.
+fetch_source() {
+  apt-get source --download-only -q "$1" >/dev/null 2>&1 && return 0
+  local v
+  for v in $(apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -Vr | uniq | tail -n +2); do
+    apt-get source --download-only -q "$1=$v" >/dev/null 2>&1 && echo "build-web: $1 from its source $v" && return 0
+  done
+  echo "build-web: no mirror serves the source of $1" >&2
+  return 1
+}
+
 build_deps() {
   local work="$deps.work"
   rm -rf "$work" && mkdir -p "$work/src" "$work/prefix"
   local wprefix="$work/prefix"
-  (cd "$work/src" && apt-get source --download-only -q "${source_packages[@]}" >/dev/null &&
+  (cd "$work/src" && for p in "${source_packages[@]}"; do fetch_source "$p"; done &&
      for dsc in *.dsc; do dpkg-source --no-check -x "$dsc" >/dev/null; done)
   local src="$work/src"
   local cmake_common=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=$dep_flags"
@@ -103,6 +115,21 @@ build_deps() {
   emcc $dep_flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$sq/sqlite3.c" -o "$work/sqlite3.o"
   emar rcs "$wprefix/lib/libsqlite3.a" "$work/sqlite3.o"
   cp "$sq/sqlite3.h" "$sq/sqlite3ext.h" "$wprefix/include/"
+
+  echo "build-web: zlib from Debian's source (the progress file's checksum)"
+  # Debian's source has no win32 folder, which zlib's CMake wants: its C files as they are.
+  local zl; zl="$(ls -d "$src"/zlib-*/)"
+  mkdir -p "$work/b-zlib"
+  cp "$zl/zconf.h.in" "$wprefix/include/zconf.h" && cp "$zl/zlib.h" "$wprefix/include/"
+  local zobjs=()
+  for f in "$zl"/*.c; do
+    local o="$work/b-zlib/$(basename "$f" .c).o"
+    # DYNAMIC_CRC_TABLE: the CRC tables are made at the first use, not carried in the download.
+    emcc $dep_flags -DHAVE_UNISTD_H -DDYNAMIC_CRC_TABLE -I"$wprefix/include" -c "$f" -o "$o" &
+    zobjs+=("$o")
+  done
+  wait
+  emar rcs "$wprefix/lib/libz.a" "${zobjs[@]}"
 
   echo "build-web: Dear ImGui from Debian's source"
   local im; im="$(ls -d "$src"/imgui-*/)"

@@ -19,7 +19,7 @@ mode="${1:-short}"
 runs="${2:-10000000}"
 seconds="${3:-0}"
 jobs="$(nproc 2>/dev/null || echo 2)"
-targets=(Settings Json Automation OpenSysTime PathLevel Course)
+targets=(Settings Json Automation OpenSysTime PathLevel Course ProgressFile)
 
 if [ "$mode" = long ]; then
   build=build-fuzz

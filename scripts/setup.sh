@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libbullet-dev nlohmann-json3-dev libglm-dev libimgui-dev
-  libsqlite3-dev sqlite3 libstb-dev fonts-dejavu-core
+  libsqlite3-dev sqlite3 zlib1g-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri mesa-utils libgles-dev
   sox  # measures recorded sound (tests/scripts/sound_record.sh writes raw float stereo)

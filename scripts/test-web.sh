@@ -12,4 +12,4 @@ if [ ! -d tests/web/node_modules/puppeteer-core ] ||
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 rm -rf build-web/test-artefacts
-node tests/web/browser_test.mjs build-web/site build-web/test-artefacts
+node tests/web/browser_test.mjs build-web/site build-web/test-artefacts build/frontends/harvestday

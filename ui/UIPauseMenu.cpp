@@ -1,5 +1,6 @@
 #include "ui/UIPauseMenu.h"
 
+#include <cstddef>
 #include <string>
 
 #include "core/GameBase.h"
@@ -73,15 +74,47 @@ engine::CanvasGroup& BuildPausePanel(UIBuilder& ui, engine::Object& root, UIPaus
 
 engine::CanvasGroup& BuildSettingsPanel(UIBuilder& ui, engine::Object& root, UIPauseMenu& menu) {
     engine::Object* frame = nullptr;
-    engine::CanvasGroup& panel = ShadedPanel(ui, root, "SettingsPanel", frame, 330.0f, 930.0f);
-    ui.Label("Title", *frame, "SETTINGS", 56.0f, {360.0f, 405.0f}, {500.0f, 70.0f}, uicolors::kInk);
+    engine::CanvasGroup& panel = ShadedPanel(ui, root, "SettingsPanel", frame, 270.0f, 960.0f);
+    ui.Label("Title", *frame, "SETTINGS", 56.0f, {360.0f, 325.0f}, {500.0f, 70.0f}, uicolors::kInk);
     auto& switches = panel.object().addComponent<UIMenuControls>();
-    switches.Sound = &Switch(ui, *frame, "SettingsSound", {360.0f, 520.0f}, {440.0f, 96.0f}, switches.SoundLabel);
-    switches.Vibrate = &Switch(ui, *frame, "SettingsVibrate", {360.0f, 625.0f}, {440.0f, 96.0f}, switches.VibrateLabel);
-    switches.Shapes = &Switch(ui, *frame, "SettingsShapes", {360.0f, 730.0f}, {440.0f, 96.0f}, switches.ShapesLabel);
-    menu.SettingsClose = &ui.MakeButton("SettingsClose", *frame, "Close", {360.0f, 850.0f}, {300.0f, 90.0f}, uicolors::kGreenButton);
+    // Two to a row where they fit, so the card stays under 720 units tall and
+    // shows whole on a phone held on its side.
+    switches.Sound = &Switch(ui, *frame, "SettingsSound", {245.0f, 420.0f}, {220.0f, 90.0f}, switches.SoundLabel);
+    switches.Vibrate = &Switch(ui, *frame, "SettingsVibrate", {475.0f, 420.0f}, {220.0f, 90.0f}, switches.VibrateLabel);
+    switches.Shapes = &Switch(ui, *frame, "SettingsShapes", {360.0f, 522.0f}, {450.0f, 90.0f}, switches.ShapesLabel);
+    menu.SettingsExport = &ui.MakeButton("SettingsExport", *frame, "Export progress", {230.0f, 624.0f}, {250.0f, 90.0f}, uicolors::kGreyButton, 28.0f);
+    menu.SettingsImport = &ui.MakeButton("SettingsImport", *frame, "Import progress", {490.0f, 624.0f}, {250.0f, 90.0f}, uicolors::kGreyButton, 28.0f);
+    menu.SettingsNote = &ui.Label("SettingsNote", *frame, "", 24.0f, {360.0f, 718.0f}, {520.0f, 80.0f}, uicolors::kInk);
+    menu.SettingsStorage = &ui.Label("SettingsStorage", *frame, "", 24.0f, {360.0f, 790.0f}, {520.0f, 50.0f}, uicolors::kInk);
+    menu.SettingsClose = &ui.MakeButton("SettingsClose", *frame, "Close", {360.0f, 890.0f}, {300.0f, 90.0f}, uicolors::kGreenButton);
     return panel;
 }
+
+// The card has room for about this many characters of the note's size a line.
+constexpr std::size_t kNoteLineChars = 44;
+
+// Lines of at most `width` characters, broken after a space or a '/' (a
+// folder's path has no spaces), else hard.
+std::string Wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t start = 0;
+    while (text.size() - start > width) {
+        std::size_t cut = text.find_last_of(" /", start + width - 1);
+        if (cut == std::string::npos || cut < start) cut = start + width - 1;
+        const bool space = text[cut] == ' ';
+        out += text.substr(start, cut - start + (space ? 0 : 1)) + "\n";
+        start = cut + 1;
+    }
+    return out + text.substr(start);
+}
+
+// A note waiting for a settings panel to show it (ShowInSettings).
+std::string& PendingNote() {
+    static std::string note;
+    return note;
+}
+
+engine::ProgressTransfer* Progress() { return engine::Engine::current().services().progress; }
 
 }  // namespace
 
@@ -118,12 +151,34 @@ void UIPauseMenu::onCreate() {
     if (engine::Button* b = RestartButton.get()) _onRestart = b->clicked.subscribe([this] { Restart(); });
     if (engine::Button* b = HomeButton.get()) _onHome = b->clicked.subscribe([this] { Home(); });
     if (engine::Button* b = SettingsClose.get()) _onSettingsClose = b->clicked.subscribe([this] { CloseSettings(); });
+    if (engine::Button* b = SettingsExport.get()) {
+        _onSettingsExport = b->clicked.subscribe([this] {
+            GameBase::LightImpact();
+            engine::ProgressTransfer* progress = Progress();
+            ShowNote(progress ? progress->exportProgress() : "This game keeps no progress to export.");
+        });
+    }
+    if (engine::Button* b = SettingsImport.get()) {
+        _onSettingsImport = b->clicked.subscribe([this] {
+            GameBase::LightImpact();
+            engine::ProgressTransfer* progress = Progress();
+            ShowNote(progress ? progress->importProgress() : "This game keeps no progress to import into.");
+        });
+    }
     if (engine::CanvasGroup* panel = Panel.get()) panel->object().setActive(false);
     if (engine::CanvasGroup* panel = SettingsPanel.get()) panel->object().setActive(false);
     if (engine::Button* b = Corner.get()) b->object().setActive(CornerWanted());
 }
 
+void UIPauseMenu::ShowInSettings(const std::string& text) { PendingNote() = text; }
+
 void UIPauseMenu::onUpdate() {
+    // A scene on its way out leaves the note to the next one.
+    if (!PendingNote().empty() && SettingsPanel.get() && !engine::Engine::current().sceneLoadPending()) {
+        OpenSettings();
+        ShowNote(PendingNote());
+        PendingNote().clear();
+    }
     if (engine::Input::backPressed()) OnBack();
     if (engine::Button* b = Corner.get()) {
         const bool wanted = !_paused && !SettingsOpen() && CornerWanted();
@@ -190,7 +245,18 @@ void UIPauseMenu::OpenSettings() {
     if (!panel || SettingsOpen()) return;
     panel->setAlpha(1.0f);
     panel->object().setActive(true);
+    ShowNote("");
+    RefreshStorage();
     GameBase::LightImpact();
+}
+
+void UIPauseMenu::ShowNote(const std::string& text) {
+    if (engine::Text* note = SettingsNote.get()) note->setText(Wrapped(text, kNoteLineChars));
+}
+
+void UIPauseMenu::RefreshStorage() {
+    engine::ProgressTransfer* progress = Progress();
+    if (engine::Text* line = SettingsStorage.get()) line->setText(Wrapped(progress ? progress->storageNote() : "", kNoteLineChars));
 }
 
 void UIPauseMenu::CloseSettings() {

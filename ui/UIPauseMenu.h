@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace engine {
 class Button;
 class Object;
 class Scene;
+class Text;
 }  // namespace engine
 
 // The way out of any scene: a button in the top-right corner, the pause panel
@@ -34,9 +36,12 @@ class Scene;
 // Kind::Home: the corner button "Home" and Back load the modes scene at once.
 //
 // A Kind::Pause menu also carries the settings panel ("SettingsSound",
-// "SettingsVibrate", "SettingsShapes", "SettingsClose"), opened from the pause
-// panel's "Settings" button, from a UIMenuControls Settings button of the
-// scene, or by OpenSettings(); Back closes it first.
+// "SettingsVibrate", "SettingsShapes", "SettingsExport", "SettingsImport",
+// "SettingsClose"), opened from the pause panel's "Settings" button, from a
+// UIMenuControls Settings button of the scene, or by OpenSettings(); Back
+// closes it first. Export and import go through the platform's
+// ProgressTransfer, whose answer shows on the panel (SettingsNote), with its
+// word on how the progress is kept (SettingsStorage) where it has one.
 //
 // Pausing stops game time as losing focus does (zero frame time, so the
 // clock, physics, tweens, delayed calls and play timers stand still; see
@@ -64,6 +69,10 @@ public:
     bool SettingsOpen() const;
     void OpenSettings();
     void CloseSettings();
+    // Opens the settings panel of the first scene that has one (this one or
+    // the next loaded) with `text` as its note: what a progress file dropped
+    // on the window came to.
+    static void ShowInSettings(const std::string& text);
 
     // Set by Add.
     Options Settings;
@@ -74,6 +83,10 @@ public:
     engine::Handle<engine::Button> HomeButton;
     engine::Handle<engine::CanvasGroup> SettingsPanel;
     engine::Handle<engine::Button> SettingsClose;
+    engine::Handle<engine::Button> SettingsExport;
+    engine::Handle<engine::Button> SettingsImport;
+    engine::Handle<engine::Text> SettingsNote;
+    engine::Handle<engine::Text> SettingsStorage;
 
 protected:
     void onCreate() override;
@@ -84,6 +97,8 @@ private:
     bool CornerWanted() const;
     void OnBack();
     void SetPaused(bool paused);
+    void ShowNote(const std::string& text);
+    void RefreshStorage();
 
     bool _paused = false;
     // The scene's selectors and the layers they picked from before the pause.
@@ -93,4 +108,6 @@ private:
     engine::Subscription _onRestart;
     engine::Subscription _onHome;
     engine::Subscription _onSettingsClose;
+    engine::Subscription _onSettingsExport;
+    engine::Subscription _onSettingsImport;
 };

@@ -34,6 +34,12 @@ void MemoryStore::deleteKey(std::string_view key) {
     if (it != values_.end()) values_.erase(it);
 }
 
+bool MemoryStore::replaceAll(const Entries& entries, std::string&) {
+    values_ = entries;
+    ++writes_;
+    return true;
+}
+
 int MemoryStore::writeCount(std::string_view key) const {
     auto it = writesPerKey_.find(key);
     return it == writesPerKey_.end() ? 0 : it->second;

@@ -18,12 +18,14 @@ public:
     void setInt(std::string_view key, std::int32_t value) override;
     void setString(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
+    Entries entries() const override { return values_; }
+    bool replaceAll(const Entries& entries, std::string& error) override;
 
     int writeCount() const { return writes_; }
     int writeCount(std::string_view key) const;
 
 private:
-    std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;
+    Entries values_;
     std::map<std::string, int, std::less<>> writesPerKey_;
     int writes_ = 0;
 };

@@ -70,6 +70,9 @@ Platform::Platform(Engine& engine, const PlatformOptions& options)
         store_ = std::make_unique<SqliteStore>();
         savingOff_ = true;
     }
+    progress_ = std::make_unique<DesktopProgress>(static_cast<SqliteStore&>(*store_),
+                                                  dataDirectory_.ok() ? dataDirectory_.path() : std::filesystem::path(),
+                                                  clock_, !savingOff_);
     settings_ = Settings::load(options.configDirectory, dataDirectory_.ok() ? dataDirectory_.path() : "");
 
     Services& services = engine.services();
@@ -77,6 +80,7 @@ Platform::Platform(Engine& engine, const PlatformOptions& options)
     services.analytics = analytics_.get();
     services.haptics = &haptics_;
     services.clock = &clock_;
+    services.progress = progress_.get();
 }
 
 Platform::~Platform() {
@@ -87,6 +91,7 @@ Platform::~Platform() {
         if (services.analytics == analytics_.get()) services.analytics = nullptr;
         if (services.haptics == &haptics_) services.haptics = nullptr;
         if (services.clock == &clock_) services.clock = nullptr;
+        if (services.progress == progress_.get()) services.progress = nullptr;
     }
     analytics_.reset();
     store_.reset();

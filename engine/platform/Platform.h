@@ -7,6 +7,7 @@
 
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DesktopHaptics.h"
+#include "engine/platform/DesktopProgress.h"
 #include "engine/platform/OutboxAnalytics.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/Settings.h"
@@ -25,7 +26,8 @@ struct PlatformOptions {
 // The desktop platform services for one data directory, owned for the process:
 // "options.db" (store), "analytics-outbox.jsonl" (analytics), "harvestday.log"
 // (a file sink on the engine log), settings, desktop haptics and the system
-// clock, all wired into the engine's services. Without a usable data directory
+// clock and the progress export and import (DesktopProgress), all wired into
+// the engine's services. Without a usable data directory
 // the store keeps its values in memory and no files are written.
 //
 // The data directory belongs to one process at a time (DirectoryLock). A
@@ -48,6 +50,8 @@ public:
     OutboxAnalytics* analytics() { return analytics_.get(); }
     DesktopHaptics& haptics() { return haptics_; }
     const Clock& clock() const { return clock_; }
+    // Export into the data directory, import of a named or dropped file.
+    DesktopProgress& progress() { return *progress_; }
     // True when nothing the player does is saved (second copy, read-only or missing folder).
     bool savingOff() const { return savingOff_; }
 
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<OutboxAnalytics> analytics_;
     DesktopHaptics haptics_;
+    std::unique_ptr<DesktopProgress> progress_;
 };
 
 }  // namespace engine

@@ -395,10 +395,7 @@ void SqliteStore::closeDatabase() {
 
 void SqliteStore::moveAside(const OpenFailure& failure) {
     namespace fs = std::filesystem;
-    std::string aside = file_.string() + ".corrupt-" + timestamp();
-    for (int n = 1; fs::exists(aside) || fs::exists(aside + "-wal"); ++n)
-        aside = file_.string() + ".corrupt-" + timestamp() + "-" + std::to_string(n);
-
+    const std::string aside = asideName("corrupt");
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
@@ -418,6 +415,67 @@ void SqliteStore::moveAside(const OpenFailure& failure) {
     movedAside_ = aside;
     logError("[store] " + file_.string() + " is not a usable database (" + failure.message + "); moved it to " +
              aside + " and starting from defaults");
+}
+
+// "<file>.<tag>-YYYYMMDD-HHMMSS", numbered when one of that second exists.
+std::string SqliteStore::asideName(std::string_view tag) const {
+    namespace fs = std::filesystem;
+    const std::string stem = file_.string() + "." + std::string(tag) + "-" + timestamp();
+    std::string aside = stem;
+    for (int n = 1; fs::exists(aside) || fs::exists(aside + "-wal"); ++n) aside = stem + "-" + std::to_string(n);
+    return aside;
+}
+
+std::filesystem::path SqliteStore::keepCopy(std::string_view tag, std::string& error) {
+    if (!db_) {
+        error = "the store is not kept in a file";
+        return {};
+    }
+    const std::string aside = asideName(tag);
+    // VACUUM INTO writes one self-contained database of what the connection
+    // sees (the WAL's commits too), without stopping the game's writes.
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, aside.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        std::error_code ec;
+        std::filesystem::remove(aside, ec);
+        error = "could not copy " + file_.string() + " to " + aside + ": " + error;
+        return {};
+    }
+    syncDirectory(file_.parent_path());
+    return aside;
+}
+
+bool SqliteStore::replaceAll(const Entries& entries, std::string& error) {
+    if (!db_ || readOnly_) {
+        error = readOnly_ ? file_.string() + " cannot be written" : "the store is kept in memory only";
+        return false;
+    }
+    Entries before = std::move(values_);
+    values_ = entries;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; DELETE FROM kv", nullptr, nullptr, nullptr);
+    for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) {
+        rc = writeRow(it->first);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = "could not write " + file_.string() + ": " + sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        values_ = std::move(before);
+        logError("[store] " + error + "; the store is as it was");
+        return false;
+    }
+    unsaved_.clear();
+    reportedKind_.clear();
+    if (walSync_) walSync_->request();
+    return true;
 }
 
 bool SqliteStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

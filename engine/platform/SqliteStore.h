@@ -65,6 +65,13 @@ public:
     void setInt(std::string_view key, std::int32_t value) override;
     void setString(std::string_view key, std::string_view value) override;
     void deleteKey(std::string_view key) override;
+    Entries entries() const override { return values_; }
+    // One transaction: the file holds the old keys or the new ones, never a mix.
+    bool replaceAll(const Entries& entries, std::string& error) override;
+    // A copy of the store as it stands, WAL included, as "<file>.<tag>-<time>"
+    // beside it (named as a broken file is when moved aside). Empty, with
+    // `error`, when none could be made.
+    std::filesystem::path keepCopy(std::string_view tag, std::string& error);
     // Checkpoints the WAL into the database file and retries writes that failed.
     void maintenance() override;
     // Waits until every write made so far is safe from a power loss too; false
@@ -85,8 +92,6 @@ public:
     std::size_t unsavedCount() const { return unsaved_.size(); }
 
 private:
-    using Value = std::variant<std::int32_t, std::string>;
-
     struct OpenFailure {
         int code = 0;
         std::string message;
@@ -100,6 +105,7 @@ private:
     bool loadAll(OpenFailure& failure);
     void closeDatabase();
     void moveAside(const OpenFailure& failure);
+    std::string asideName(std::string_view tag) const;
     bool save(const std::string& key);
     int writeRow(const std::string& key);
     void checkpoint(int mode);

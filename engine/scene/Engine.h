@@ -41,6 +41,7 @@ struct Services {
     Analytics* analytics = nullptr;
     Haptics* haptics = nullptr;
     const Clock* clock = nullptr;
+    ProgressTransfer* progress = nullptr;  // none: the game offers no export or import
 };
 
 // Builds a scene's objects and components by code.
@@ -69,6 +70,8 @@ public:
     // Loads at the end of the current frame (at once, outside a frame, when no
     // scene is loaded yet).
     void loadScene(const std::string& name);
+    // True from loadScene() until the load happens at the end of the frame.
+    bool sceneLoadPending() const { return hasPendingScene_; }
     Scene& scene() { return *scene_; }
     Scene& persistentScene() { return *persistent_; }
     const std::string& activeSceneName() const { return scene_->name(); }

@@ -1,5 +1,6 @@
 // The page around the game: the canvas, the saved progress in IndexedDB, the
-// service worker that keeps the site for offline play. Runs before
+// progress file's download and picker, persistent storage, the service worker
+// that keeps the site for offline play. Runs before
 // harvestday.js, which reads the Module set up here.
 'use strict';
 (function () {
@@ -92,11 +93,13 @@
     document.body.dataset.saves = 'off';
   }
 
+  let isOwner = true;
   function mountSaves() {
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     addRunDependency('harvestday-saves');
     takeOwnership().then((owner) => FS.syncfs(true, (err) => {
+      isOwner = owner;
       if (err) console.error('[web] reading the saved progress from IndexedDB failed: ' + err);
       else synced = now();
       removeRunDependency('harvestday-saves');
@@ -136,6 +139,52 @@
     });
   }
 
+  // --- Progress files and persistent storage ------------------------------------
+  // Settings' "Export progress" downloads the file the game wrote; "Import
+  // progress" opens a picker and hands the chosen file to the game, which
+  // checks it whole. The first won day asks the browser to keep the store.
+  function download(name, text) {
+    const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  function pickProgress() {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.json,application/json';
+    input.addEventListener('change', async () => {
+      const file = input.files && input.files[0];
+      if (!file) return;
+      // Never more than the game reads: a larger file is refused for its size.
+      const bytes = new Uint8Array(await file.slice(0, 1024 * 1024 + 1).arrayBuffer());
+      const path = '/tmp/harvestday-import.json';
+      FS.writeFile(path, bytes);
+      Module.ccall('harvestday_import_progress', null, ['string', 'string', 'number'], [path, file.name, isOwner ? 1 : 0]);
+      FS.unlink(path);
+    });
+    input.click();
+  }
+
+  function askToPersist() {
+    const answer = (granted) => {
+      console.log('[web] persistent storage ' + (granted ? 'granted' : 'refused'));
+      Module.ccall('harvestday_storage_persist_answer', null, ['number'], [granted ? 1 : 0]);
+    };
+    if (!navigator.storage?.persist) { answer(false); return; }
+    navigator.storage.persist().then(answer, () => answer(false));
+  }
+
+  function tellPersisted() {
+    navigator.storage?.persisted?.().then((persisted) =>
+      Module.ccall('harvestday_storage_persisted', null, ['number'], [persisted ? 1 : 0]));
+  }
+
   // --- The module ---------------------------------------------------------------
   window.Module = {
     canvas: canvas,
@@ -149,10 +198,13 @@
       (text.startsWith('error: ') ? console.error : console.log)(text);
     },
     setStatus: (text) => { if (text) status.textContent = text; },
-    onGameStarted: () => { status.remove(); canvas.focus(); watchBack(); },
+    onGameStarted: () => { status.remove(); canvas.focus(); watchBack(); tellPersisted(); },
     onAbort: (what) => { status.textContent = 'The game stopped: ' + what; },
     // The game's state as JSON, the same as the desktop `state` command answers.
     harvestdayState: () => JSON.parse(Module.ccall('harvestday_state', 'string', [], [])),
+    harvestdayDownload: download,
+    harvestdayPickProgress: pickProgress,
+    harvestdayPersist: askToPersist,
   };
 
   if (!document.createElement('canvas').getContext('webgl2')) {

@@ -150,6 +150,15 @@ void WindowApp::handleEvent(const SDL_Event& event) {
         }
     }
     if (event.type == SDL_USEREVENT) return;
+    if (event.type == SDL_DROPFILE) {
+        if (event.drop.file) {
+            const std::string path = event.drop.file;
+            SDL_free(event.drop.file);
+            if (onDropFile) onDropFile(path);
+        }
+        exposed_ = true;  // the answer shows on screen
+        return;
+    }
     if (event.type == SDL_QUIT) {
         quit_ = true;
         return;

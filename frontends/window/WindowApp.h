@@ -72,6 +72,8 @@ public:
     SceneRenderer& sceneRenderer() { return sceneRenderer_; }
     // Told when the game goes to the background (true) and returns (false).
     std::function<void(bool)> onPause;
+    // A file dropped on the window (its path).
+    std::function<void(const std::string&)> onDropFile;
 
     GameWindow& window() { return *window_; }
     GlRenderer& renderer() { return *renderer_; }

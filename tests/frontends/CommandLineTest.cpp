@@ -32,6 +32,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(o.level, 4);
     EXPECT_TRUE(CommandLine::parse(std::vector<std::string>{"--help"}).options.help);
     EXPECT_EQ(CommandLine::parse(std::vector<std::string>{"--player", "simple"}).options.player, "simple");
+    EXPECT_EQ(CommandLine::parse(std::vector<std::string>{"--export-progress", "p.json"}).options.exportProgress, "p.json");
+    EXPECT_EQ(CommandLine::parse(std::vector<std::string>{"--import-progress", "p.json"}).options.importProgress, "p.json");
 }
 
 TEST(CommandLine, ReadsTheWindowFlags) {
@@ -84,6 +86,10 @@ TEST(CommandLine, BadFlagsSayWhatWasWrong) {
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs the window; --headless takes no screenshot"},
         {{"--screenshot", "shot.png", "--headless"}, "--screenshot needs the window; --headless takes no screenshot"},
         {{"--player", "clever"}, "--player wants strong or simple; got \"clever\""},
+        {{"--export-progress", ""}, "--export-progress needs a file name"},
+        {{"--import-progress"}, "--import-progress needs a value"},
+        {{"--export-progress", "a.json", "--import-progress", "b.json"},
+         "--export-progress and --import-progress go one at a time"},
     };
     for (const auto& [args, error] : cases) {
         const auto result = CommandLine::parse(args);

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,20 @@ TEST_F(CropWindow, TheLogButtonOpensTheConsoleOnlyForDevelopers) {
     mouse(SDL_MOUSEBUTTONUP, button.center());
     frames(2);
     EXPECT_TRUE(app->console().isOpen());
+}
+
+// A file dropped on the window reaches the front-end by its path (which then
+// imports it as progress), once, and the window frees SDL's copy of the path.
+TEST_F(CropWindow, AFileDroppedOnTheWindowIsHandedOnByItsPath) {
+    std::vector<std::string> dropped;
+    app->onDropFile = [&dropped](const std::string& path) { dropped.push_back(path); };
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup("/home/player/Downloads/harvestday-progress.json");
+    e.drop.windowID = SDL_GetWindowID(app->window().sdl());
+    SDL_PushEvent(&e);
+    frames(2);
+    EXPECT_EQ(dropped, std::vector<std::string>{"/home/player/Downloads/harvestday-progress.json"});
 }
 
 }  // namespace

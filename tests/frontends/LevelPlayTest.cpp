@@ -188,8 +188,10 @@ TEST_F(PlayTest, TheStateCarriesEveryPromisedKey) {
     };
     using Keys = std::set<std::string>;
     EXPECT_EQ(keys(s), (Keys{"ok", "scene", "paused", "buttons", "flags", "options", "canvas", "board", "hand", "bomb",
-                             "counters", "scores", "hint", "end"}));
+                             "counters", "scores", "hint", "end", "settings"}));
     EXPECT_EQ(s["ok"], true);
+    EXPECT_EQ(keys(s["settings"]), (Keys{"open", "note", "storage"}));
+    EXPECT_EQ(s["settings"]["open"], false);
     EXPECT_EQ(s["scene"], "crop");
     EXPECT_EQ(keys(s["flags"]), (Keys{"started", "finished", "success"}));
     EXPECT_EQ(keys(s["options"]), (Keys{"level", "levelScore", "bestScore", "session", "sound", "vibrate"}));

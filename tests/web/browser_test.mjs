@@ -1,12 +1,13 @@
 // The browser build played in Debian's headless Chromium (WebGL 2 on
 // SwiftShader) as a phone: touch only, 360 x 640 CSS pixels at pixel ratio 2.
-// Usage: node browser_test.mjs SITE_DIR ARTEFACT_DIR
+// Usage: node browser_test.mjs SITE_DIR ARTEFACT_DIR [DESKTOP_BINARY]
 // The site is served on 127.0.0.1 from this process, so a case can stop the
 // server (offline) and start it again. The game is read through its one page
 // hook, Module.harvestdayState(), the desktop `state` answer.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
+import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -14,6 +15,7 @@ import puppeteer from 'puppeteer-core';
 
 const siteDir = path.resolve(process.argv[2] ?? '../../build-web/site');
 const artefacts = path.resolve(process.argv[3] ?? '../../build-web/test-artefacts');
+const desktop = path.resolve(process.argv[4] ?? '../../build/frontends/harvestday');
 const chromium = process.env.HARVEST_CHROMIUM ?? '/usr/bin/chromium';
 const reference = { w: 720, h: 1280 };  // the game's own pixels; the phone shows them at half size
 const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -58,9 +60,30 @@ async function launch(profile) {
                             defaultViewport: phone, protocolTimeout: 120000 });
 }
 
+// navigator.storage as a browser that refuses to persist after a while, counting the calls
+// of persist() in the site's localStorage (so reloads and restarts count on).
+const stubbed = new WeakSet();
+async function stubStorage(page) {
+  if (stubbed.has(page)) return;
+  stubbed.add(page);
+  await page.evaluateOnNewDocument(() => {
+    const calls = () => Number(localStorage.getItem('persistCalls') ?? 0);
+    Object.defineProperty(navigator, 'storage', { configurable: true, value: {
+      // Answered late, as when Firefox asks the player: the game must not ask again meanwhile.
+      persist: () => {
+        localStorage.setItem('persistCalls', String(calls() + 1));
+        return new Promise((resolve) => setTimeout(() => resolve(false), 500));
+      },
+      persisted: async () => false,
+    } });
+  });
+}
+const persistCalls = (page) => page.evaluate(() => Number(localStorage.getItem('persistCalls') ?? 0));
+
 // Opens the game and waits for its first frames; console errors are collected.
 async function open(browser, url, page = null) {
   page ??= (await browser.pages())[0] ?? await browser.newPage();
+  await stubStorage(page);
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -387,6 +410,8 @@ await testCase('a garden day played by touch to its win; a crash right after it 
   const end = await playDay(page);
   assert.equal(end.flags.success, true, `the day was lost: ${JSON.stringify(end.board.goals)}`);
   await look(page, 'day-won.png');
+  await page.waitForFunction(() => Number(localStorage.getItem('persistCalls')) >= 1, { timeout: 10000, polling: 50 });
+  assert.equal(await persistCalls(page), 1, 'persist() is asked once, at the first won day');
   await press(page, 'Next');
   const won = await until(page, (s) => s.options.level === start.options.level + 1, 'the next day stored');
   await saved(page);
@@ -428,6 +453,21 @@ await testCase('offline: with the server stopped, a second visit starts and play
   server = await serve(port);
 });
 
+await testCase('persist() was asked once; its refusal shows once in Settings, then what the browser keeps', async () => {
+  const { page } = await open(browser, `${origin}/?seed=3`, (await browser.pages()).at(-1));
+  assert.equal(await persistCalls(page), 1, 'asked once over every win, restart and reload since');
+  await press(page, 'Settings');
+  let s = await until(page, (s) => s.settings?.open, 'Settings open');
+  const advice = s.settings.storage.replaceAll('\n', ' ');
+  assert.match(advice, /Add to Home Screen/);
+  assert.match(advice, /export your progress/);
+  await press(page, 'SettingsClose');
+  await press(page, 'Settings');
+  s = await until(page, (s) => s.settings?.open, 'Settings open again');
+  assert.equal(s.settings.storage.replaceAll('\n', ' '), 'Storage: the browser may clear it when short of room');
+  await press(page, 'SettingsClose');
+});
+
 await testCase('with Sound switched off in Settings by touch, the page sends only silence', async () => {
   const { page } = await open(browser, `${origin}/?seed=3`, (await browser.pages()).at(-1));
   await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', { timeout: 10000, polling: 50 });
@@ -443,6 +483,41 @@ await testCase('with Sound switched off in Settings by touch, the page sends onl
   assert.equal(off, 0, `with Sound off the loudest sample is ${off}`);
   await press(page, 'SettingsClose');
   console.log(`     loudest sample ${on.toFixed(3)} with Sound on, ${off} with it off`);
+});
+
+await testCase('an exported download imports into the desktop build, and a desktop export imports here', async () => {
+  const { page } = await open(browser, `${origin}/?seed=3`, (await browser.pages()).at(-1));
+  assert.ok(fs.existsSync(desktop), `the desktop build is needed at ${desktop}`);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'harvestday-progress-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work, eventsEnabled: true });
+  const here = await state(page);
+  await press(page, 'Settings');
+  await press(page, 'SettingsExport');
+  const deadline = Date.now() + 10000;
+  let file;
+  while (!(file = fs.readdirSync(work).find((n) => /^harvestday-progress-.*\.json$/.test(n))) && Date.now() < deadline) {
+    await frames(page, 2);
+  }
+  assert.ok(file, `no download in ${fs.readdirSync(work)}`);
+  const run = (args, input = '') => execFileSync(desktop, args, { input, encoding: 'utf8', stdio: 'pipe' });
+  assert.match(run(['--data-dir', path.join(work, 'desk'), '--import-progress', path.join(work, file)]), /^harvestday: imported /);
+  const started = JSON.parse(run(['--headless', '--automation', '--data-dir', path.join(work, 'desk')], 'state\nquit\n').split('\n')[0]);
+  assert.equal(started.options.level, here.options.level, 'the desktop starts on the browser\'s day');
+  assert.equal(started.options.bestScore, here.options.bestScore);
+
+  // The reverse: a desktop player on day 10.
+  run(['--headless', '--seconds', '0.1', '--level', '9', '--data-dir', path.join(work, 'other')]);
+  run(['--data-dir', path.join(work, 'other'), '--export-progress', path.join(work, 'other.json')]);
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), press(page, 'SettingsImport')]);
+  await chooser.accept([path.join(work, 'other.json')]);
+  const s = await until(page, (s) => s.options.level === 9 && s.settings?.note.replaceAll('\n', '') === 'Progress imported from other.json.', 'the import');
+  assert.equal(s.settings.open, true);
+  await look(page, 'settings-imported.png');
+  await saved(page);
+  await press(page, 'SettingsClose');
+  await cdp.detach();
+  fs.rmSync(work, { recursive: true, force: true });
 });
 
 await testCase('the path puzzle\'s first level, reached through the modes by touch, is solved by taps', async () => {
