@@ -186,8 +186,10 @@ fi
 
 # --- The game -----------------------------------------------------------------
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:/usr/share/emscripten/cache/sysroot/lib/pkgconfig"
+# The game's own code is optimised for size (the download a phone waits for);
+# the libraries keep -O2.
 emcmake cmake -S "$root" -B "$build/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG -fexceptions" -DHARVEST_GLES=ON -DBUILD_TESTING=OFF -DHARVEST_BENCHMARKS=OFF \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-Os -DNDEBUG -fexceptions" -DHARVEST_GLES=ON -DBUILD_TESTING=OFF -DHARVEST_BENCHMARKS=OFF \
   "-DCMAKE_FIND_ROOT_PATH=$prefix" "-DCMAKE_PREFIX_PATH=$prefix" "-DHARVEST_WEB_FONTS=$build/fonts" >/dev/null
 
 # Only the glyphs the game writes: the fonts are most of the download.
