@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -98,8 +99,20 @@ void main() {
 }
 )";
 
+// How much of a pixel a rounded rectangle covers: `local` runs 0..1 across
+// the quad, `shape` is its size in pixels and its corner radius (0: square).
+const char* kRoundedCoverage = R"(
+float roundedCoverage(vec2 local, vec3 shape) {
+    if (shape.z <= 0.0) return 1.0;
+    vec2 halfSize = shape.xy * 0.5;
+    vec2 q = abs(local * shape.xy - halfSize) - (halfSize - vec2(shape.z));
+    float dist = length(max(q, 0.0)) - shape.z;
+    return clamp(0.5 - dist, 0.0, 1.0);
+}
+)";
+
 // Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial; -1 is text.
-const char* kUiFragment = R"(
+const std::string kUiFragment = std::string(kRoundedCoverage) + R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -128,14 +141,7 @@ void main() {
         float angle = vFill.w > 0.5 ? mod(TAU - ccw, TAU) : ccw;
         if (angle > amount * TAU) discard;
     }
-    float alpha = vColor.a;
-    if (vShape.z > 0.0) {
-        vec2 halfSize = vShape.xy * 0.5;
-        vec2 q = abs(vLocal * vShape.xy - halfSize) - (halfSize - vec2(vShape.z));
-        float dist = length(max(q, 0.0)) - vShape.z;
-        alpha *= clamp(0.5 - dist, 0.0, 1.0);
-    }
-    fragColor = vec4(vColor.rgb, alpha);
+    fragColor = vec4(vColor.rgb, vColor.a * roundedCoverage(vLocal, vShape));
 }
 )";
 
@@ -156,20 +162,13 @@ void main() {
 }
 )";
 
-const char* kUiPlainFragment = R"(
+const std::string kUiPlainFragment = std::string(kRoundedCoverage) + R"(
 in vec4 vColor;
 in vec2 vLocal;
 in vec3 vShape;
 out vec4 fragColor;
 void main() {
-    float alpha = vColor.a;
-    if (vShape.z > 0.0) {
-        vec2 halfSize = vShape.xy * 0.5;
-        vec2 q = abs(vLocal * vShape.xy - halfSize) - (halfSize - vec2(vShape.z));
-        float dist = length(max(q, 0.0)) - vShape.z;
-        alpha *= clamp(0.5 - dist, 0.0, 1.0);
-    }
-    fragColor = vec4(vColor.rgb, alpha);
+    fragColor = vec4(vColor.rgb, vColor.a * roundedCoverage(vLocal, vShape));
 }
 )";
 
@@ -228,8 +227,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::init() {
     if (!lit_.build("lit", kLitVertex, kLitFragment) || !flat_.build("flat", kFlatVertex, kFlatFragment) ||
-        !ui_.build("ui", kUiVertex, kUiFragment) || !uiText_.build("ui text", kUiVertex, kUiTextFragment) ||
-        !uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment) ||
+        !ui_.build("ui", kUiVertex, kUiFragment.c_str()) || !uiText_.build("ui text", kUiVertex, kUiTextFragment) ||
+        !uiPlain_.build("ui plain", kUiVertex, kUiPlainFragment.c_str()) ||
         !uiSquare_.build("ui square", kUiVertex, kUiSquareFragment)) {
         return false;
     }
