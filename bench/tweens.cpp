@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -166,6 +167,28 @@ void BM_Tweeny_Vec3Value(benchmark::State& state) {
     reportPerTween(state, before);
 }
 
+// The floor of the callback form: no tween at all, only 10,000 calls of a
+// setter kept the way a value tween keeps it (one std::function each, taking
+// the vec4 and handing the float on). Ours per tween-step is this plus the
+// step; tweeny's callback form pays its own std::function call too.
+void BM_Floor_SetterCalls(benchmark::State& state) {
+    std::vector<float> values(kTweens);
+    std::vector<std::function<void(const glm::vec4&)>> setters;
+    setters.reserve(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+        auto f = [v = &values[std::size_t(i)]](float x) { *v = x; };
+        setters.emplace_back([f](const glm::vec4& v) { f(v.x); });
+    }
+    glm::vec4 value(0.5f);
+    const std::uint64_t before = g_allocations;
+    for (auto _ : state) {
+        for (auto& set : setters) set(value);
+        benchmark::DoNotOptimize(values.data());
+        value.x += 1e-7f;
+    }
+    reportPerTween(state, before);
+}
+
 // Real scene transforms: the world position is written through Transform.
 std::vector<engine::Object*> makeObjects(engine::Engine& e) {
     std::vector<engine::Object*> objects;
@@ -292,6 +315,7 @@ BENCHMARK(BM_Tweeny_Float);
 BENCHMARK(BM_Tweeny_FloatRaw);
 BENCHMARK(BM_Ours_Vec3Value);
 BENCHMARK(BM_Tweeny_Vec3Value);
+BENCHMARK(BM_Floor_SetterCalls);
 BENCHMARK(BM_Ours_MoveTransform);
 BENCHMARK(BM_Tweeny_MoveTransform);
 BENCHMARK(BM_Ours_KillByIdAndRestart);

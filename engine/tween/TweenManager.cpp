@@ -250,34 +250,47 @@ void TweenManager::update(float dt) {
         if (!s.live) continue;
         const float t = s.time + dt;
         bool stepped = false;
-        if ((s.kind == Kind::Float || s.kind == Kind::FieldFloat) && !s.target.generation && s.started &&
-            s.callbacks == 0 && t < s.duration - kEpsilon) {
-            // A typed float: nothing to resolve (a component's are killed
-            // before it is freed), nothing to call.
-            s.time = t;
-            float fraction = t / s.duration;
-            if (s.loopType == LoopType::Yoyo && (s.loop & 1)) fraction = 1.0f - fraction;
-            *floatAddress(s) = s.from.x + (s.to.x - s.from.x) * evaluate(s.ease, fraction);
-            stepped = true;
-        } else if (s.started && s.callbacks == 0 && s.kind != Kind::Sequence && t < s.duration - kEpsilon) {
-            // The common case in bulk: no callbacks, in the middle of a loop.
-            Object* target = nullptr;
-            if (!s.target.generation || (target = detail::resolveObject(s.target))) {
+        // The common case in bulk: started, no callbacks, in the middle of a
+        // loop. One test for all of it, then the kind picks the write.
+        if (s.started && s.callbacks == 0 && t < s.duration - kEpsilon) {
+            if (s.kind == Kind::Float || s.kind == Kind::FieldFloat) {
+                if (!s.target.generation) {
+                    // A typed float: nothing to resolve (a component's are
+                    // killed before it is freed), nothing to call.
+                    s.time = t;
+                    float fraction = t / s.duration;
+                    if (s.loopType == LoopType::Yoyo && (s.loop & 1)) fraction = 1.0f - fraction;
+                    *floatAddress(s) = s.from.x + (s.to.x - s.from.x) * evaluate(s.ease, fraction);
+                    stepped = true;
+                }
+            } else if (s.kind == Kind::Value && !s.target.generation) {
+                // An unlinked value: straight to its setter.
                 s.time = t;
                 float fraction = t / s.duration;
-                const bool flip = s.loopType == LoopType::Yoyo && (s.loop & 1);
-                if (flip) fraction = 1.0f - fraction;
+                if (s.loopType == LoopType::Yoyo && (s.loop & 1)) fraction = 1.0f - fraction;
                 const float p = evaluate(s.ease, fraction);
-                // The bulk kinds inline; the rest through applyEased.
-                if (s.kind == Kind::Value) {
-                    setters_[s.slot](s.from + (s.to - s.from) * p);
-                } else if (s.kind == Kind::Move) {
-                    const glm::vec3 from(s.from);
-                    target->transform().setPosition(from + (glm::vec3(s.to) - from) * p);
-                } else {
-                    applyEased(s, target, fraction, p);
-                }
+                setters_[s.slot](s.from + (s.to - s.from) * p);
                 stepped = true;
+            }
+            if (!stepped && s.kind != Kind::Sequence) {
+                Object* target = nullptr;
+                if (!s.target.generation || (target = detail::resolveObject(s.target))) {
+                    s.time = t;
+                    float fraction = t / s.duration;
+                    const bool flip = s.loopType == LoopType::Yoyo && (s.loop & 1);
+                    if (flip) fraction = 1.0f - fraction;
+                    const float p = evaluate(s.ease, fraction);
+                    // The bulk kinds inline; the rest through applyEased.
+                    if (s.kind == Kind::Value) {
+                        setters_[s.slot](s.from + (s.to - s.from) * p);
+                    } else if (s.kind == Kind::Move) {
+                        const glm::vec3 from(s.from);
+                        target->transform().setPosition(from + (glm::vec3(s.to) - from) * p);
+                    } else {
+                        applyEased(s, target, fraction, p);
+                    }
+                    stepped = true;
+                }
             }
         }
         if (!stepped) advance(s, dt);
