@@ -113,7 +113,7 @@ void TowerPanel(Scene& scene, Object& tower, Tower& t) {
     Object& panel = scene.createObject("Panel", &tower);
     panel.setLayer(engine::Layers::UI);
     // In front of its tower on the table, so from the camera it stands under the tower, not on it.
-    panel.transform().setLocalPosition({0.0f, -0.3f, -1.15f});
+    panel.transform().setLocalPosition({0.0f, -0.3f, -1.5f});
     panel.transform().setLocalScale(glm::vec3(0.012f));
     panel.addComponent<engine::Canvas>().setRenderMode(engine::Canvas::RenderMode::WorldSpace);
     panel.addComponent<engine::RectTransform>().setSizeDelta({220.0f, 130.0f});
@@ -177,7 +177,7 @@ void BuildTowersScene(Scene& scene) {
     const TowerLayout& layout = *loaded.Layout;
     RegisterMiniPuzzleAssets(scene.engine().resources());
     scene.createObject("Selector").addComponent<engine::Selector>().layers = engine::kAllLayers;
-    MainCamera(scene, {0.2f, 14.0f, -6.0f}, {0.2f, 0.4f, 0.3f}, 50.0f).addComponent<CameraFit>();  // a tall phone keeps the rows' width
+    MainCamera(scene, {0.2f, 15.0f, -3.6f}, {0.2f, 0.4f, -0.1f}, 50.0f).addComponent<CameraFit>();  // a tall phone keeps the rows' width
     Mesh(scene, nullptr, "Table", MeshKind::Plane, {0.0f, 0.0f, 0.0f}, {8.4f, 1.0f, 10.0f}, Mat("Table", {0.86f, 0.8f, 0.68f, 1}));
 
     Object& root = scene.createObject("Towers");

@@ -6,6 +6,8 @@
 #include "MiniPuzzleFixture.h"
 #include "engine/scene/Random.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "minipuzzles/Tower.h"
 #include "minipuzzles/Unit.h"
@@ -334,3 +336,49 @@ TEST_F(TowerTest, UndoTakesBackTheLastUnitButNotTheTap) {
 }
 
 }  // namespace
+
+// Each goal's card stands under its tower on screen: none covers any tower, on
+// a phone held either way.
+TEST_F(TowerTest, NoGoalCardCoversATower) {
+    for (const glm::vec2 screen : {glm::vec2(720, 1280), glm::vec2(360, 640), glm::vec2(1280, 720)}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        engine::Screen::setSize(screen);
+        load("towers");
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        auto onScreen = [&](std::initializer_list<glm::vec3> corners) {
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (const glm::vec3& c : corners) {
+                const glm::vec2 p(camera->worldToScreen(c));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            return engine::Rect::fromCorners(lo, hi);
+        };
+        std::vector<engine::Rect> cards, bodies;
+        for (Tower* t : towers()) {
+            // The tower's box: a unit cylinder scaled by the transform, standing on its centre.
+            const glm::vec3 c = t->transform().position(), h = t->transform().localScale() * 0.5f;
+            bodies.push_back(onScreen({c + glm::vec3(-h.x, -h.y, -h.z), c + glm::vec3(h.x, -h.y, -h.z),
+                                       c + glm::vec3(-h.x, h.y, -h.z), c + glm::vec3(h.x, h.y, -h.z),
+                                       c + glm::vec3(-h.x, -h.y, h.z), c + glm::vec3(h.x, -h.y, h.z),
+                                       c + glm::vec3(-h.x, h.y, h.z), c + glm::vec3(h.x, h.y, h.z)}));
+            if (t->Player) continue;
+            const engine::Transform* panel = t->transform().findChild("Panel");
+            ASSERT_NE(panel, nullptr);
+            const auto* card = panel->object().getComponent<engine::RectTransform>();
+            const auto corners = card->worldCorners();
+            cards.push_back(onScreen({corners[0], corners[1], corners[2], corners[3]}));
+        }
+        ASSERT_EQ(cards.size(), 3u);
+        for (const engine::Rect& card : cards) {
+            for (const engine::Rect& body : bodies) {
+                const bool apart = card.max().x <= body.min.x || body.max().x <= card.min.x ||
+                                   card.max().y <= body.min.y || body.max().y <= card.min.y;
+                EXPECT_TRUE(apart) << "a card at y " << card.min.y << ".." << card.max().y << " covers a tower at y "
+                                   << body.min.y << ".." << body.max().y;
+            }
+        }
+    }
+    engine::Screen::reset();
+}
