@@ -38,7 +38,7 @@
 #include "garden/HandNext.h"
 #include "garden/UIGameScore.h"
 #include "garden/UIGoalCounter.h"
-#include "ui/FramingAspect.h"
+#include "ui/ScreenShapeFraming.h"
 #include "ui/GyroCameraOffset.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
@@ -416,7 +416,7 @@ void BuildCamera(Scene& scene, Object& focus) {
     // A tall phone frames its own width, so the bomb and the next pair beside
     // the hand stay on screen; landscape keeps the portrait's framing, the
     // cards and buttons standing beside the board.
-    rig.addComponent<FramingAspect>().Widest = engine::kReferenceScreen.x / engine::kReferenceScreen.y;
+    rig.addComponent<ScreenShapeFraming>().Widest = engine::kReferenceScreen.x / engine::kReferenceScreen.y;
     // The board's radii (2.8 for 3 x 3 up to 3.6 for 6 x 6 and 7 x 7) zoom as
     // they are up to 5 x 5; at 3.6 the view opens enough for a 7 x 7 board to
     // fit the portrait width.

@@ -59,7 +59,7 @@
 #include "physics/PhysicsPalette.h"
 #include "physics/PhysicsSnapshot.h"
 #include "physics/RandomAudio.h"
-#include "ui/FramingAspect.h"
+#include "ui/ScreenShapeFraming.h"
 #include "ui/SharedEffects.h"
 #include "ui/UIBuilder.h"
 #include "ui/UICanvas.h"
@@ -131,7 +131,7 @@ engine::CameraTargetGroup& Camera(Scene& scene, glm::vec3 followOffset, float fi
     // A tall phone frames its own width. A still scene fills a landscape
     // screen's height; a followed course keeps the portrait's framing there,
     // so what lies ahead stays in view.
-    rig.addComponent<FramingAspect>().Widest = fillsLandscape ? 100.0f : engine::kReferenceScreen.x / engine::kReferenceScreen.y;
+    rig.addComponent<ScreenShapeFraming>().Widest = fillsLandscape ? 100.0f : engine::kReferenceScreen.x / engine::kReferenceScreen.y;
     rig.addComponent<engine::CameraFollow>().setFollowOffset(followOffset);
     return group;
 }

@@ -1,4 +1,4 @@
-#include "ui/FramingAspect.h"
+#include "ui/ScreenShapeFraming.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Screen.h"
 
-void FramingAspect::onUpdate() {
+void ScreenShapeFraming::onUpdate() {
     auto* camera = getComponent<engine::VirtualCamera>();
     if (!camera) return;
     const float aspect = std::min(engine::Screen::width() / engine::Screen::height(), Widest);

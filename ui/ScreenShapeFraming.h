@@ -6,7 +6,7 @@
 // screen's own width over height, at most `Widest`, instead of the reference
 // portrait's. On a phone taller than the reference the sides stay in view;
 // on a landscape screen (below `Widest`) the scene fills the height.
-class FramingAspect : public engine::Component {
+class ScreenShapeFraming : public engine::Component {
 public:
     float Widest = 100.0f;
 
