@@ -38,10 +38,7 @@ float Canvas::scaleFactor(glm::vec2 screenSize) const {
         case ScaleMode::FitReference: return std::min(screenSize.x / reference_.x, screenSize.y / reference_.y);
         case ScaleMode::MatchHeight: return screenSize.y / reference_.y;
         case ScaleMode::ConstantPixelSize: return 1.0f;
-        case ScaleMode::FitTurnedReference: {
-            const glm::vec2 turned = landscape(screenSize) ? glm::vec2(reference_.y, reference_.x) : reference_;
-            return std::min(screenSize.x / turned.x, screenSize.y / turned.y);
-        }
+        case ScaleMode::FitTurnedReference: return Screen::pixelsPerReferencePixel(screenSize, reference_);
     }
     return 1.0f;
 }

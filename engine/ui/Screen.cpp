@@ -17,9 +17,9 @@ void Screen::setSize(glm::vec2 pixels) {
     size_ = pixels;
 }
 
-float Screen::pixelsPerReferencePixel(glm::vec2 screen) {
-    const float shortSide = std::min(screen.x, screen.y), longSide = std::max(screen.x, screen.y);
-    return std::min(shortSide / kReferenceScreen.x, longSide / kReferenceScreen.y);
+float Screen::pixelsPerReferencePixel(glm::vec2 screen, glm::vec2 reference) {
+    const glm::vec2 turned = screen.x > screen.y ? glm::vec2(reference.y, reference.x) : reference;
+    return std::min(screen.x / turned.x, screen.y / turned.y);
 }
 
 }  // namespace engine

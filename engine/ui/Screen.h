@@ -23,7 +23,8 @@ public:
     // 1280 x 720 on its side); a screen of another shape gains reference pixels
     // along its longer way. Scripts and tests speak in these at every window
     // size, so a position read from one window taps the same thing in another.
-    static float pixelsPerReferencePixel(glm::vec2 screen = size_);
+    // The same rule scales a FitTurnedReference canvas, for its own reference.
+    static float pixelsPerReferencePixel(glm::vec2 screen = size_, glm::vec2 reference = kReferenceScreen);
     static glm::vec2 toReference(glm::vec2 screenPixels) { return screenPixels / pixelsPerReferencePixel(); }
     static glm::vec2 fromReference(glm::vec2 referencePixels) { return referencePixels * pixelsPerReferencePixel(); }
 
